@@ -239,8 +239,8 @@ bool FilterExpr::Eval(int i, const uint8_t* rec) const {
     case Node::Compare: break;
   }
   const uint8_t* p = rec + n.offset;
-  bool isNull = IsNullField(p, n.size);
   if (n.isNullConst) {
+    const bool isNull = IsNullField(p, n.size);
     if (n.op == Op::Eq) return isNull;
     if (n.op == Op::Ne) return !isNull;
     return false;
@@ -250,7 +250,7 @@ bool FilterExpr::Eval(int i, const uint8_t* rec) const {
     std::string_view v = DecodeAlphaRaw(p, n.size);
     return Cmp<std::string_view>(n.op, v, n.text);
   }
-  if (isNull) return false;  // a blank number satisfies no comparison
+  if (IsNullField(p, n.size)) return false;  // a blank number satisfies no comparison
   double v;
   switch (n.type) {
     case FieldType::Short: v = DecodeShort(p); break;

@@ -218,6 +218,8 @@ TEST_F(EngineTest, FilterExpressionsAndCallbacksSelectRows) {
       {"N8 <> 0", 4},
       {"N9 = ''", 1},  // a blank text is the empty text
       {"N8 = null", 1},
+      {"N9 = null", 1},
+      {"N9 <> null", 5},
       {"(N1 = 3) and ((N9 = 'PZ') or (N9 = 'PW')) and N8 > 0.5", 1},
   };
   c.SetFiltered(true);
