@@ -245,8 +245,11 @@ void Field::SetValue(const Value& v) {
   } else {
     switch (def_.type) {
       case FieldType::Alpha:
-        if (auto s = std::get_if<std::string>(&v)) EncodeAlphaRaw(p, def_.size, text::Utf8ToCodePage(CodePage(), *s));
-        else if (auto i = std::get_if<int64_t>(&v)) EncodeAlphaRaw(p, def_.size, std::to_string(*i));
+        if (auto s = std::get_if<std::string>(&v)) {
+          // Every page holds ASCII as UTF-8 does: most texts written are names and numbers.
+          if (text::IsAscii(*s)) EncodeAlphaRaw(p, def_.size, *s);
+          else EncodeAlphaRaw(p, def_.size, text::Utf8ToCodePage(CodePage(), *s));
+        } else if (auto i = std::get_if<int64_t>(&v)) EncodeAlphaRaw(p, def_.size, std::to_string(*i));
         else if (auto d = std::get_if<double>(&v))
           EncodeAlphaRaw(p, def_.size, text::Utf8ToCodePage(CodePage(), FloatText(*d)));
         else if (auto b = std::get_if<bool>(&v)) EncodeAlphaRaw(p, def_.size, *b ? "True" : "False");
