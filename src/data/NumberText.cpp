@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -157,17 +158,26 @@ std::optional<std::string> FormatFixedQuick(bool negative, double magnitude, int
   const auto res = std::to_chars(buf, buf + sizeof buf, n);
   const int count = static_cast<int>(res.ptr - buf);
   if (n != 0 && count > precision) return std::nullopt;  // the precision cuts, or the E notation
-  std::string out;
-  if (negative && n != 0) out += '-';  // no "-0.00"
-  const uint64_t integer = n / kPow10[decimals];
-  out += std::to_string(integer);
-  if (decimals > 0) {
-    out += mark;
-    const std::string fraction = std::to_string(n % kPow10[decimals]);
-    out.append(static_cast<size_t>(decimals) - fraction.size(), '0');
-    out += fraction;
+  // n's digits laid out: its integer part (at least "0"), the mark, its last `decimals` digits
+  // with the zeros they lack in front.
+  char out[32];
+  char* o = out;
+  if (negative && n != 0) *o++ = '-';  // no "-0.00"
+  const int integerDigits = count - decimals;
+  if (integerDigits > 0) {
+    std::memcpy(o, buf, static_cast<size_t>(integerDigits));
+    o += integerDigits;
+  } else {
+    *o++ = '0';
   }
-  return out;
+  if (decimals > 0) {
+    *o++ = mark;
+    for (int i = integerDigits; i < 0; ++i) *o++ = '0';
+    const int from = std::max(integerDigits, 0);
+    std::memcpy(o, buf + from, static_cast<size_t>(count - from));
+    o += count - from;
+  }
+  return std::string(out, o);
 }
 
 std::string FormatFixedPrecision(double value, int precision, int decimals, char mark) {
@@ -176,7 +186,8 @@ std::string FormatFixedPrecision(double value, int precision, int decimals, char
   decimals = std::clamp(decimals, 0, 18);
   bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
-  if (std::optional<std::string> quick = FormatFixedQuick(negative, magnitude, precision, decimals, mark)) return *quick;
+  if (std::optional<std::string> quick = FormatFixedQuick(negative, magnitude, precision, decimals, mark))
+    return std::move(*quick);
 
   // magnitude = 0.d1 d2 d3 ... x 10^exponent: `exponent` is the count of integer digits.
   std::string digits;
