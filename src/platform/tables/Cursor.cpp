@@ -543,7 +543,9 @@ std::vector<uint8_t> Cursor::MasterPrefix(size_t* len, bool* linked) const {
   *linked = true;
   const auto& sch = table_->Schema();
   const auto& off = table_->Offsets();
-  p.assign(table_->RecordSize(), 0);
+  // A link on the leading key fields needs their bytes only; any other link's fields are compared
+  // where they lie in a row. Zero-filled either way.
+  p.resize(rangeByKey_ ? off[linkFields_.size()] : table_->RecordSize());
   for (size_t k = 0; k < linkFields_.size(); ++k) {
     int fi = linkFields_[k];
     Field* mf = master_->FindField(masterFieldNames_[k]);
@@ -556,10 +558,7 @@ std::vector<uint8_t> Cursor::MasterPrefix(size_t* len, bool* linked) const {
     }
     EncodeField(f, p.data() + off[fi], v, table_->CodePage());
   }
-  if (rangeByKey_) {
-    *len = off[linkFields_.size()];
-    p.resize(*len);
-  }
+  if (rangeByKey_) *len = p.size();
   return p;
 }
 
