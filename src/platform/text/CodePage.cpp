@@ -155,21 +155,14 @@ inline bool AllAscii8(const unsigned char* p) {
 void AppendDecoded(std::string_view in, std::string& out, const Utf8Form& form) {
   const auto* p = reinterpret_cast<const unsigned char*>(in.data());
   const size_t n = in.size();
-  size_t extra = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (i + 8 <= n && AllAscii8(p + i)) {
-      i += 7;
-      continue;
-    }
-    if (p[i] >= 0x80) extra += form.len[p[i] - 0x80] - 1;
-  }
   const size_t start = out.size();
-  if (extra == 0) {
+  if (IsAscii(in)) {
     out.append(in);
     return;
   }
-  // Three bytes of slack: every character is stored as a 4-byte write.
-  out.resize(start + n + extra + 3);
+  // Room for three bytes a character and a byte of slack (each is stored as a 4-byte write), cut to
+  // what was written after the one pass.
+  out.resize(start + 3 * n + 1);
   auto* o = reinterpret_cast<unsigned char*>(out.data()) + start;
   for (size_t i = 0; i < n; ++i) {
     if (i + 8 <= n && AllAscii8(p + i)) {
@@ -186,7 +179,7 @@ void AppendDecoded(std::string_view in, std::string& out, const Utf8Form& form) 
       o += form.len[b - 0x80];
     }
   }
-  out.resize(start + n + extra);
+  out.resize(static_cast<size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
 }
 
 // ---- UTF-8 decoding step ----------------------------------------------------------------------
