@@ -50,6 +50,17 @@ cad::TLineEntity Line(double x1, double y1, double x2, double y2, int32_t colour
   return l;
 }
 
+// An entry of 29 empty layers whose stored box runs from the origin to (xMax, yMax).
+cad::EntycjeProfilu Entry(double xMax, double yMax) {
+  cad::EntycjeProfilu e;
+  e.XMin = 0;
+  e.XMax = xMax;
+  e.YMin = 0;
+  e.YMax = yMax;
+  e.Layers.resize(29);
+  return e;
+}
+
 // Map entities (the plan's group 0) smaller than 5 px are left out, project content only below
 // 1 px, and the map too when only the current layer is shown.
 TEST(DisplayPainterTest, SizeCullingThresholds) {
@@ -560,12 +571,7 @@ TEST(DisplayPainterTest, EntriesAreCulledByTheirExtents) {
 // draw nothing (their lists counted empty, old entities left in them) neither draw nor shift the
 // boxes of the layers after them.
 TEST(DisplayPainterTest, PartsOfLaterLayersAreCulledByTheirOwnBoxes) {
-  cad::EntycjeProfilu e;
-  e.XMin = 0;
-  e.XMax = 2100;
-  e.YMin = 0;
-  e.YMax = 200;
-  e.Layers.resize(29);
+  cad::EntycjeProfilu e = Entry(2100, 200);
   auto lines = [](cad::WarstwaEntycji& L, int count, double x) {
     for (int i = 0; i < count; ++i) L.Lines.push_back(Line(x, 10 + i, x + 50, 10 + i));
     L.LineCount = static_cast<int32_t>(L.Lines.size());
@@ -589,12 +595,7 @@ TEST(DisplayPainterTest, PartsOfLaterLayersAreCulledByTheirOwnBoxes) {
 // by the limit at the zoom painted: the boxes kept for the drawing serve a closer view, which
 // draws them. Whatever is passed over, the picture is the one entity-by-entity culling gives.
 TEST(DisplayPainterTest, PartsOfEntitiesTooSmallToShowArePassedOverAtThatZoomOnly) {
-  cad::EntycjeProfilu e;
-  e.XMin = 0;
-  e.XMax = 5000;
-  e.YMin = 0;
-  e.YMax = 300;
-  e.Layers.resize(29);
+  cad::EntycjeProfilu e = Entry(5000, 300);
   // Lines, polylines and circles half a millimetre across; in each list's second part one large
   // entity, for polylines one whose bulge reaches far from its vertices.
   cad::WarstwaEntycji& lines = e.Layers[2];

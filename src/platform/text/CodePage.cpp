@@ -156,6 +156,7 @@ void AppendDecoded(std::string_view in, std::string& out, const Utf8Form& form) 
   const auto* p = reinterpret_cast<const unsigned char*>(in.data());
   const size_t n = in.size();
   const size_t start = out.size();
+  // Every page keeps ASCII as it is: most stored texts are taken as they are.
   if (IsAscii(in)) {
     out.append(in);
     return;
@@ -476,8 +477,6 @@ bool IsAscii(std::string_view s) {
 }
 
 std::string CodePageToUtf8(int codePage, std::string_view bytes) {
-  // Every page keeps ASCII as it is: most stored texts are taken as they are.
-  if (IsAscii(bytes)) return std::string(bytes);
   std::string out;
   AppendDecoded(bytes, out, *PageOf(codePage).utf8);
   return out;
