@@ -659,23 +659,27 @@ std::vector<uint8_t> CurrentKey(Cursor& c) {
   return std::vector<uint8_t>(row, row + (t->Keyed() ? t->KeySize() : t->RecordSize()));
 }
 
-// The route rows whose description left them as they were, with what it read: the row itself and
-// the next one (the segment after the node). A description reads nothing else of the route, so
-// while those bytes, the profile, the project rows, every other table and the settings stay, a
-// description of the row would leave it as it is again, and a pass passes it over. Kept by the
+// The route nodes whose description left the route as it was, with what it read: the node's row
+// and the next one (the segment after the node). A description reads nothing else of the route, so
+// while those rows, the profile, the project rows, every other table and the settings stay, a
+// description of the node would leave it as it is again, and a pass passes it over. Kept by the
 // row's place in TrasaPom; a row whose bytes moved on no longer matches.
 //
 // A description reads neither end's chainage, position nor segment start (Mb, X, Y, ODC), and the
 // node's key only as none, below or above zero (and as the last key, kept apart): a longer segment
-// shifts every node after it in these alone, and those nodes are passed over. The rows are kept
-// as they look to a description (RowLook).
+// shifts every node after it in these alone, and those nodes are passed over. Each row is kept
+// once, as it looks to a description (RowLook), and read by the node before it as its next row:
+// a pass reads each row and its copy once, not twice, as both outweigh the processor's caches on a
+// long route.
 struct DescribedRows {
-  struct Row {
-    bool valid = false;
-    bool last = false;  // the row was the last node (its key was the pass's last key)
-    std::vector<uint8_t> bytes;  // the row, then the next row, as they look to a description
+  struct Node {
+    bool valid = false;  // the description left the route as it was, with rows i and i + 1 as kept
+    bool last = false;   // the row was the last node (its key was the pass's last key)
   };
-  std::vector<Row> rows;
+  std::vector<Node> nodes;
+  std::vector<uint8_t> looks;  // row j as a description saw it, at j * size
+  std::vector<uint8_t> seen;   // whether looks holds row j
+  size_t size = 0;
   // What every description reads besides the route: the tables (through the listener), the current
   // project and profile rows by key, and the settings in memory.
   struct Context {
@@ -692,12 +696,24 @@ struct DescribedRows {
   tables::Session::RowListening listening;
   bool listened = false;
 
-  // Every row's memory is kept for the next pass: a pass after any other table changed starts
-  // here, and allocating the rows again was a seventh of its time.
+  // The memory is kept for the next pass: a pass after any other table changed starts here, and
+  // allocating it again was a seventh of its time.
   void Forget() {
-    for (Row& r : rows) r.valid = false;
+    std::fill(nodes.begin(), nodes.end(), Node{});
+    std::fill(seen.begin(), seen.end(), uint8_t{0});
     changedElsewhere = false;
   }
+  void Fit(size_t count, size_t recordSize) {
+    if (size != recordSize) {
+      size = recordSize;
+      looks.clear();
+      std::fill(seen.begin(), seen.end(), uint8_t{0});
+    }
+    nodes.resize(count);
+    seen.resize(count);
+    looks.resize(count * size);
+  }
+  const uint8_t* Look(size_t j) const { return looks.data() + j * size; }
 };
 
 DescribedRows& Described(data::Program& p) { return p.LayerState<DescribedRows>(); }
@@ -846,18 +862,31 @@ size_t DescribeNodes(data::Program& p, int32_t lastKey, size_t from = 0, size_t*
   std::optional<RowLook> look;
   if (described) {
     look.emplace(*table);
-    described->rows.resize(static_cast<size_t>(std::max(count, 0)));
+    described->Fit(static_cast<size_t>(std::max(count, 0)), size);
   }
   Field& key = c.Fields(field::PZ);
-  // Whether the current row and the next one hold what they held when a description left the row
-  // as it was (seen as a description sees them); if so, the cursor is on the next row.
+  // Keeps row j's look; a look other than the one kept unties the nodes that read the old one.
+  auto keep = [&](size_t j, const uint8_t* row) {
+    uint8_t* at = described->looks.data() + j * size;
+    if (described->seen[j] && look->Same(at, row)) return;
+    look->Write(row, at);
+    described->seen[j] = 1;
+    described->nodes[j].valid = false;
+    if (j > 0) described->nodes[j - 1].valid = false;
+  };
+  // Whether the current row looks as kept: known without reading it when the node before was
+  // passed over or kept it, as nothing has written it since.
+  bool ownMatches = false;
+  // Whether the current row and the next one hold what they held when a description left the
+  // route as it was (seen as a description sees them); if so, the cursor is on the next row.
   auto passedOver = [&] {
+    const bool own = std::exchange(ownMatches, false);
     if (!described || i + 1 >= static_cast<size_t>(std::max(count, 0))) return false;
-    const DescribedRows::Row& r = described->rows[i];
-    if (!r.valid || r.last != (key.AsInteger() == lastKey) || !look->Same(r.bytes.data(), table->Row(c.RowIndex())))
-      return false;
+    const DescribedRows::Node& n = described->nodes[i];
+    if (!n.valid || !described->seen[i + 1] || n.last != (key.AsInteger() == lastKey)) return false;
+    if (!own && !look->Same(described->Look(i), table->Row(c.RowIndex()))) return false;
     c.Next();
-    if (!c.Eof() && look->Same(r.bytes.data() + size, table->Row(c.RowIndex()))) return true;
+    if (!c.Eof() && look->Same(described->Look(i + 1), table->Row(c.RowIndex()))) return ownMatches = true;
     c.Prior();
     return false;
   };
@@ -872,14 +901,14 @@ size_t DescribeNodes(data::Program& p, int32_t lastKey, size_t from = 0, size_t*
       c.Next();  // posts the row it leaves
       const bool kept = table && table->ChangeCount() == changes;
       if (changed && !kept) *changed = std::min(*changed, i);
-      if (described && i < described->rows.size()) {
-        DescribedRows::Row& r = described->rows[i];
-        r.valid = kept && !c.Eof();
-        if (r.valid) {
-          r.last = last;
-          r.bytes.resize(2 * size);
-          look->Write(table->Row(own), r.bytes.data());
-          look->Write(table->Row(c.RowIndex()), r.bytes.data() + size);
+      if (described && i < described->nodes.size()) {
+        if (kept && !c.Eof() && i + 1 < described->nodes.size()) {
+          keep(i, table->Row(own));
+          keep(i + 1, table->Row(c.RowIndex()));
+          described->nodes[i] = {true, last};
+          ownMatches = true;
+        } else {
+          described->nodes[i].valid = false;
         }
       }
     }
