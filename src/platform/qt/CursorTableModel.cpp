@@ -471,10 +471,12 @@ void CursorTableModel::OnCursor(CursorEvent e) {
   }
   const int before = current_;
   SyncCurrent();
-  // The row under edit shows its buffer: values written by the change handlers show at once.
+  // The row under edit shows its buffer: values written by the change handlers show at once, or
+  // within a user's command when it ends, with the other rows it changed: a recomputation posts
+  // the row many times, and each notice makes the views, and an editor open on the row, read it.
   if ((e == CursorEvent::RecordChanged || e == CursorEvent::StateChanged) && current_ >= 0 && current_ == before) {
-    TellMovedRows();
-    emit dataChanged(index(current_, 0), index(current_, columnCount() - 1));
+    if (commandDepth == 0) TellMovedRows();
+    RowChanged(current_);
   }
 }
 

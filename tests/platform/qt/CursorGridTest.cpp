@@ -263,6 +263,32 @@ TEST_F(GridTest, RowsChangedDuringACommandAreToldOnceWhenItEnds) {
   order.clear();
   post(20, 8.5);
   EXPECT_EQ(order, std::vector<std::string>{"changed 1-1"});
+
+  // The grid's own row under edit shows its buffer: each value set is told at once outside a
+  // command, and within one the edit, the values and the post are told once when it ends.
+  ASSERT_TRUE(cur.FindKey({int64_t(90)}));
+  const int row = model->CurrentRow();
+  const std::string told = "changed " + std::to_string(row) + "-" + std::to_string(row);
+  auto shown = [&] { return model->data(model->index(row, 1)).toDouble(); };
+  order.clear();
+  cur.Edit();
+  cur["N1"].SetFloat(9.5);
+  EXPECT_FALSE(order.empty());
+  EXPECT_EQ(order.back(), told);
+  EXPECT_EQ(shown(), 9.5);
+  cur.Post();
+  order.clear();
+  std::vector<std::string> whileRunning;
+  ASSERT_TRUE(model->RunUserCommand([&] {
+    cur.Edit();
+    cur["N1"].SetFloat(10.5);
+    cur["N2"].SetString("b");
+    cur.Post();
+    whileRunning = order;
+  }));
+  EXPECT_TRUE(whileRunning.empty());
+  EXPECT_EQ(order, std::vector<std::string>{told});
+  EXPECT_EQ(shown(), 10.5);
 }
 
 // Rows that move while a user's command runs are told when it ends, as one change of the layout,
