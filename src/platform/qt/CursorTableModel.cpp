@@ -218,14 +218,15 @@ void CursorTableModel::OnRows(const tables::Cursor::RowNotice& n) {
     case Kind::Reset: {
       if (cursor_.FieldsId() == fieldsId_) {
         // A refresh that leaves the rows where they were (an edit's recomputation refreshes its
-        // cursors) tells them all as changed: a reset would repaint the whole grid with its
-        // headers and scroll bars, and scroll it back to the cursor's row.
+        // cursors) tells them all as changed, when the user's command ends if one runs: a reset
+        // would repaint the whole grid with its headers and scroll bars, and scroll it back to the
+        // cursor's row.
         std::vector<uint32_t> rows = VisibleRows();
         if (rows == rows_) {
           const int insertAt =
               cursor_.Active() && cursor_.State() == DataSetState::Insert ? PendingInsertAt() : -1;
           if (insertAt == insertAt_) {
-            if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, lastColumn));
+            if (rowCount() > 0) RowsChanged(0, rowCount() - 1);
             SyncCurrent();
             return;
           }
@@ -359,18 +360,19 @@ void CursorTableModel::OnMovedRow(const tables::Cursor::RowNotice& n) {
   if (visible) InsertMapped(Lower(n.to), n.to);
 }
 
-void CursorTableModel::RowChanged(int row) {
+void CursorTableModel::RowsChanged(int from, int to) {
   if (commandDepth == 0) {
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit dataChanged(index(from, 0), index(to, columnCount() - 1));
     return;
   }
   if (changedFrom_ < 0) {
     HoldingChangedRows().emplace_back(this);
-    changedFrom_ = changedTo_ = row;
+    changedFrom_ = from;
+    changedTo_ = to;
     return;
   }
-  changedFrom_ = std::min(changedFrom_, row);
-  changedTo_ = std::max(changedTo_, row);
+  changedFrom_ = std::min(changedFrom_, from);
+  changedTo_ = std::max(changedTo_, to);
 }
 
 void CursorTableModel::TellMovedRows() {

@@ -96,8 +96,9 @@ class CursorTableModel : public QAbstractTableModel {
  private:
   void OnRows(const tables::Cursor::RowNotice& n);
   void OnMovedRow(const tables::Cursor::RowNotice& n);
-  // Grid row `row` changed in place: told at once, or gathered while a user's command runs.
-  void RowChanged(int row);
+  // Grid rows `from` to `to` changed in place: told at once, or gathered while a user's command runs.
+  void RowsChanged(int from, int to);
+  void RowChanged(int row) { RowsChanged(row, row); }
   // The gathered rows told (before the rows move, come or go, and when the command ends).
   void TellChangedRows();
   // The rows moved during a user's command told as one change of the layout (none when they are

@@ -4,19 +4,10 @@
 
 namespace ui {
 
-namespace {
-std::string Key(std::string_view window, std::string_view control) {
-  std::string k(window);
-  k += '.';
-  k += control;
-  return k;
-}
-}  // namespace
-
 ControlState& Controls::Entry(ControlId c) {
-  std::string k = Key(c.Window, c.Name);
-  auto it = states_.find(k);
-  if (it == states_.end()) it = states_.emplace(std::move(k), ControlState{}).first;
+  auto it = states_.find(std::pair{c.Window, c.Name});
+  if (it == states_.end())
+    it = states_.emplace(std::pair{std::string(c.Window), std::string(c.Name)}, ControlState{}).first;
   return it->second;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,7 +64,17 @@ class Controls {
  private:
   ControlState& Entry(ControlId c);
   void Changed(std::string_view window, std::string_view control);
-  std::map<std::string, ControlState, std::less<>> states_;
+  // By window and control, found without building a key: code reads entries hundreds of times
+  // per edit.
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const int w = std::string_view(a.first).compare(std::string_view(b.first));
+      return w < 0 || (w == 0 && std::string_view(a.second) < std::string_view(b.second));
+    }
+  };
+  std::map<std::pair<std::string, std::string>, ControlState, KeyLess> states_;
   struct Listening {
     ListenerId id;
     std::vector<std::string> windows;

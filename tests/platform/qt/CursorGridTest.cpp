@@ -236,6 +236,14 @@ TEST_F(GridTest, RowsChangedDuringACommandAreToldOnceWhenItEnds) {
     std::vector<std::string> whileRunning, atTheEnd;
   };
   const std::vector<Case> cases = {
+      {"rows posted while the grid's cursor holds its controls back, which it lets go",
+       [&] {
+         cur.DisableControls();
+         post(90, 1.5);
+         cur.EnableControls();
+         post(120, 2.5);
+       },
+       {}, {"changed 0-" + std::to_string(model->rowCount() - 1)}},
       {"three rows posted", [&] { post(50, 1.5); post(150, 2.5); post(100, 3.5); }, {}, {"changed 4-14"}},
       {"a row posted, then a row comes before it",
        [&] {
