@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "MainFormFixture.h"
 #include "data/MainCursorSet.h"
 #include "compute/NewProfiles.h"
+#include "platform/files/StepProbe.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageLog.h"
 #include "platform/ui/ShellServices.h"
@@ -115,6 +117,17 @@ TEST_F(JournalRecoveryStartTest, ACommandWhoseChangesWereNotSavedIsToldToTheUser
   shell.ClearCalls();
   compute::AddProfile(P(), ui::Shell(), 1, 4, 0, 0);
   EXPECT_TRUE(Boxes().empty());
+
+  // A command whose journal was written but could not be flushed to the disk: told once, after
+  // the windows were told of the command.
+  shell.ClearCalls();
+  {
+    files::StepProbe probe;
+    probe.FailAt(files::Step::Flush, 1, EIO);
+    compute::AddProfile(P(), ui::Shell(), 1, 5, 0, 0);
+    EXPECT_TRUE(probe.Fired());
+  }
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Błąd zapisu danych! / Ostatnia zmiana nie została zapisana na dysku."});
 }
 
 }  // namespace

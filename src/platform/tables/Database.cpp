@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <iostream>
 
 #include "platform/files/FileIo.h"
@@ -423,20 +424,30 @@ void Database::FlushPending(bool sync) {
     journalSize_ += pending_.size();
     pending_.clear();
   }
-  if (sync && journalFd_ >= 0 && files::SyncData(journalFd_) != 0)
-    IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
+  if (sync && journalFd_ >= 0) {
+    if (files::SyncData(journalFd_) != 0) IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
+    flushOwed_ = false;
+  }
 }
 
-void Database::Commit() {
+void Database::Commit(bool flushLater) {
   // Rows of rewritten tables are only in memory: the batch commits with the checkpoint.
   if (!rewritten_.empty()) {
     Checkpoint();
     return;
   }
-  WriteCommitMark();
+  WriteCommitMark(flushLater);
 }
 
-void Database::WriteCommitMark() {
+void Database::FlushCommitted() {
+  if (!flushOwed_) return;
+  // Told once: a later commit's flush makes these bytes durable with its own.
+  flushOwed_ = false;
+  if (journalFd_ >= 0 && files::SyncData(journalFd_) != 0)
+    IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
+}
+
+void Database::WriteCommitMark(bool flushLater) {
   if (!uncommitted_) return;
   // The commit mark is written without a table name.
   entryStart_ = pending_.size();
@@ -446,7 +457,8 @@ void Database::WriteCommitMark() {
   PutBytes(&op, 1);
   PutU32(0);
   EndEntry();
-  FlushPending(true);
+  FlushPending(!flushLater);
+  if (flushLater) flushOwed_ = true;
   uncommitted_ = false;
   batchBytes_.clear();
   ++commits_;
@@ -462,6 +474,7 @@ void Database::TruncateJournal() {
   // Not checked: every change is in the table files by now, and a journal that comes back after
   // a power cut only repeats them.
   files::SyncData(journalFd_);
+  flushOwed_ = false;
   journalSize_ = 0;
   journalTorn_ = false;
 }
@@ -630,12 +643,24 @@ std::vector<std::string> Session::TakeRecoveryNotes() {
   return notes;
 }
 
-void Session::CommitAction() {
+void Session::CommitAction(bool flushLater) {
   if (actionDepth_ > 0) return;
   for (auto& [k, db] : dbs_) {
-    db->Commit();
+    db->Commit(flushLater);
     if (db->JournalSize() > Database::kAutoCheckpointBytes) db->Checkpoint();
   }
+}
+
+void Session::FlushCommitted() {
+  std::exception_ptr first;
+  for (auto& [k, db] : dbs_) {
+    try {
+      db->FlushCommitted();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
 }
 
 void Session::Checkpoint() {
@@ -649,22 +674,34 @@ void Session::Close() {
 }
 
 Session::ActionScope::~ActionScope() {
-  if (--s_.actionDepth_ == 0) {
-    std::string failure;
+  if (--s_.actionDepth_ != 0) return;
+  auto tell = [this](const std::string& failure) {
+    if (!s_.actionEnded_) return;
     try {
-      s_.CommitAction();
+      s_.actionEnded_(failure);
     } catch (const std::exception& e) {
-      failure = e.what();
-      if (failure.empty()) failure = "?";
-      std::cerr << "Saving the changes failed: " << failure << "\n";
+      std::cerr << "Showing the changes failed: " << e.what() << "\n";
     }
-    if (s_.actionEnded_) {
-      try {
-        s_.actionEnded_(failure);
-      } catch (const std::exception& e) {
-        std::cerr << "Showing the changes failed: " << e.what() << "\n";
-      }
-    }
+  };
+  auto failed = [](const std::exception& e) {
+    std::string failure = e.what();
+    if (failure.empty()) failure = "?";
+    std::cerr << "Saving the changes failed: " << failure << "\n";
+    return failure;
+  };
+  // Written before the windows are told, flushed to disk after: the flush waits on the disk, and
+  // the user's picture has no need to.
+  std::string failure;
+  try {
+    s_.CommitAction(/*flushLater=*/true);
+  } catch (const std::exception& e) {
+    failure = failed(e);
+  }
+  tell(failure);
+  try {
+    s_.FlushCommitted();
+  } catch (const std::exception& e) {
+    tell(failed(e));
   }
 }
 

@@ -59,9 +59,11 @@ class Database {
   };
   const std::vector<Cascade>* CascadesOf(const Table& master) const;
 
-  // Writes the pending journal entries and a commit mark, then flushes them to disk; a batch that
-  // rewrites tables is committed by a checkpoint.
-  void Commit();
+  // Writes the pending journal entries and a commit mark, then flushes them to disk (with
+  // `flushLater`, FlushCommitted does); a batch that rewrites tables is committed by a checkpoint.
+  void Commit(bool flushLater = false);
+  // Flushes to disk a commit that Commit(true) wrote; nothing when none waits.
+  void FlushCommitted();
   // Commits, writes every changed table file atomically and empties the journal.
   void Checkpoint();
   // A stored row of table t changed (see Session::RowListener).
@@ -114,7 +116,7 @@ class Database {
   void ForgetOpenUpdates(const Table* t);
   bool Rewritten(const Table& t) const;
   uint64_t DirtyBytes() const;
-  void WriteCommitMark();
+  void WriteCommitMark(bool flushLater = false);
   void FlushPending(bool sync);
   void OpenJournal();
   void TruncateJournal();
@@ -163,6 +165,8 @@ class Database {
   uint64_t commits_ = 0;
   // A failed append may have left part of its bytes after journalSize_.
   bool journalTorn_ = false;
+  // A commit mark is written but not yet flushed (Commit(true)).
+  bool flushOwed_ = false;
   // The journal holds a committed checkpoint whose files are not all in place (unplaced_) or
   // that is not yet emptied.
   bool checkpointOpen_ = false;
@@ -185,8 +189,12 @@ class Session {
   // are not journalled. Applies to tables loaded before and after.
   void SetDerivedTable(std::string_view fileName);
   bool DerivedTable(std::string_view canonName) const;
-  // Ends an action: commits every folder's journal (unless an ActionScope is still open).
-  void CommitAction();
+  // Ends an action: commits every folder's journal (unless an ActionScope is still open); with
+  // `flushLater` the commits are written, and FlushCommitted flushes them to disk.
+  void CommitAction(bool flushLater = false);
+  // Flushes every folder's commit written by CommitAction(true); raises the first failure after
+  // trying them all.
+  void FlushCommitted();
   void Checkpoint();
   // Checkpoints and closes every folder.
   void Close();
@@ -194,9 +202,11 @@ class Session {
   // order the folders were opened; each note is given once.
   std::vector<std::string> TakeRecoveryNotes();
   int ActionDepth() const { return actionDepth_; }
-  // Called when the outermost action has ended, after its commit: the program tells the windows
-  // once what the action changed. `failure` says why the commit failed (the action's changes did
-  // not reach the disk); empty when it succeeded.
+  // Called when the outermost action has ended, after its commit was written: the program tells
+  // the windows once what the action changed. `failure` says why the commit failed (the action's
+  // changes did not reach the disk); empty when it succeeded. The commit is flushed to disk right
+  // after, before the action's scope returns: the picture need not wait for a slow disk. A flush
+  // that fails is told by a second call with its failure.
   void SetActionEnded(std::function<void(const std::string& failure)> told) { actionEnded_ = std::move(told); }
 
   // Who wants to hear of every change of a stored row in any folder: the row before and after

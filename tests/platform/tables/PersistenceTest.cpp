@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "EngineFixture.h"
 #include "ProcessMaps.h"
+#include "platform/files/StepProbe.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 
@@ -123,6 +125,50 @@ TEST_F(EngineTest, CompletedActionsAreReplayedAfterACrash) {
   after.Close();
   EXPECT_EQ(ReadParadoxFile(crashed / "Baza31.DB").records.size(), 2u);
   EXPECT_EQ(fs::file_size(crashed / "tables.journal"), 0u);
+}
+
+// An action's commit is written before the program is told that the action ended, and flushed to
+// disk after, before the action's scope returns: the picture does not wait for the disk. A flush
+// that fails is told by a second call with its failure; what was written stands for the next
+// process.
+TEST_F(EngineTest, AnActionIsToldBeforeItsCommitIsFlushedAndAFailedFlushIsToldAfter) {
+  db->CreateTable("Baza31.DB", LogSchema());
+  Cursor log("log");
+  log.SetTable(*db, "Baza31.DB");
+  log.Open();
+  files::StepProbe probe;
+  struct Told {
+    std::string failure;
+    uint64_t flushes, journal;
+  };
+  std::vector<Told> told;
+  session->SetActionEnded([&](const std::string& failure) {
+    told.push_back({failure, probe.Count(files::Step::Flush), db->JournalSize()});
+  });
+  struct Case {
+    const char* what;
+    bool flushFails;
+  };
+  for (const Case c : {Case{"flushed", false}, Case{"the flush fails", true}}) {
+    SCOPED_TRACE(c.what);
+    told.clear();
+    const uint64_t flushes = probe.Count(files::Step::Flush), journal = db->JournalSize();
+    if (c.flushFails) probe.FailAt(files::Step::Flush, flushes + 1, EIO);
+    {
+      Session::ActionScope act(*session);
+      log.AppendRecord({std::string(c.what).substr(0, 8)});
+    }
+    ASSERT_EQ(told.size(), c.flushFails ? 2u : 1u);
+    EXPECT_EQ(told[0].failure, "");
+    EXPECT_EQ(told[0].flushes, flushes) << "told before the flush";
+    EXPECT_GT(told[0].journal, journal) << "told after the commit was written";
+    EXPECT_EQ(probe.Count(files::Step::Flush), flushes + 1) << "flushed before the scope returned";
+    if (c.flushFails) EXPECT_NE(told[1].failure.find("dziennika"), std::string::npos) << told[1].failure;
+  }
+  const fs::path copy = folder.parent_path() / (folder.filename().string() + "-copy");
+  CopyFolder(folder, copy);
+  Session after;
+  EXPECT_EQ(Tags(after.Open(copy)), (std::vector<std::string>{"flushed", "the flus"}));
 }
 
 TEST_F(EngineTest, ATornJournalTailLosesOnlyTheUnfinishedAction) {
