@@ -7,10 +7,10 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
-#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ui {
