@@ -5,24 +5,18 @@
 namespace tables {
 
 void FieldIndex::Change(const uint8_t* before, const uint8_t* after) {
-  if (before && after && std::memcmp(before + offset_, after + offset_, size_) == 0 &&
-      std::memcmp(before, after, keySize_) == 0)
-    return;
-  if (before && after && std::memcmp(before + offset_, after + offset_, size_) == 0) {
-    // Only the key moved (a chainage shifted): the entry takes it in place, keeping its memory.
-    auto [b, e] = keys_.equal_range(ValueOf(before));
-    const std::string_view key = KeyOf(before);
-    for (auto it = b; it != e; ++it)
-      if (it->second == key) {
-        it->second.assign(KeyOf(after));
-        return;
-      }
-  }
+  const bool sameValue = before && after && std::memcmp(before + offset_, after + offset_, size_) == 0;
+  if (sameValue && std::memcmp(before, after, keySize_) == 0) return;
   if (before) {
     auto [b, e] = keys_.equal_range(ValueOf(before));
     const std::string_view key = KeyOf(before);
     for (auto it = b; it != e; ++it)
       if (it->second == key) {
+        if (sameValue) {
+          // Only the key moved (a chainage shifted): the entry takes it in place, keeping its memory.
+          it->second.assign(KeyOf(after));
+          return;
+        }
         keys_.erase(it);
         break;
       }
