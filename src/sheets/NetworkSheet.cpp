@@ -21,6 +21,7 @@
 #include "data/NumberText.h"
 #include "edit/CurrentProfile.h"
 #include "edit/ProfileEvents.h"
+#include "edit/ProfileRecalculation.h"
 #include "data/Program.h"
 #include "data/ProjectCopy.h"
 #include "data/RouteEditState.h"
@@ -134,6 +135,18 @@ SheetSteps NetworkSheet::Steps() {
 }
 
 bool NetworkSheet::ShowAutoValues() const { return shell_.ShowAutoValues ? shell_.ShowAutoValues() : true; }
+
+void NetworkSheet::Activated() {
+  behaviour_.Activate();
+  if (Links.SwitchPlanEditorOff) Links.SwitchPlanEditorOff();
+  BeforeRowMove();
+}
+
+void NetworkSheet::BeforeRowMove() {
+  // A row under edit is the user's to post or drop (Esc): the move itself posts it first.
+  if (p_.BusyFlag || p_.DM->Profile.State() != tables::DataSetState::Browse) return;
+  edit::RunPendingRecalculation(p_);
+}
 
 void NetworkSheet::SyncCurrentProfile(bool cancelPending) {
   Cursor& c = p_.DM->Profile;

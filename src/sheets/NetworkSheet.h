@@ -35,6 +35,8 @@ struct NetworkSheetLinks {
   std::function<void()> FocusGrid, ShowPlanWindow, ShowRouteImport;
   // The main window's help sheet for the page shown.
   std::function<void(int sheet)> SetHelpSheet;
+  // The plan window's editor released when it is on.
+  std::function<void()> SwitchPlanEditorOff;
 };
 
 // What the behaviour every sheet shares takes from this one.
@@ -78,6 +80,13 @@ class NetworkSheet {
   void PageChanged(NetworkPage page);
   // Shown: the counter starts again.
   void Shown() { behaviour_.Show(); }
+  // The window became the active one: what every sheet does, the plan's editor off, then the
+  // recalculation left pending by the scope "bieżące", before the user moves to another profile.
+  void Activated();
+  // A click or a key in a grid, before the grid moves its row: the profile being left is computed
+  // with its connections first, so a row reached before the window's activation is told (a window
+  // manager may report the activation after the click) never takes the pending run's place.
+  void BeforeRowMove();
   // Leaving the sheet (cancelPending: a pending entry of the profile row is dropped), a click in a
   // grid or a released key: a row the user moved to becomes the current profile of the program.
   void SyncCurrentProfile(bool cancelPending);

@@ -33,6 +33,7 @@
 #include "drawing/ProfileDriver.h"
 #include "edit/CurrentProfile.h"
 #include "edit/Install.h"
+#include "edit/ProfileRecalculation.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
@@ -1003,7 +1004,11 @@ bool TFormMain::FormClose() {
   PreviousGroup = ActiveGroup;
   ActiveGroup = 1;
   if (StartupPending) return true;
+  edit::RememberCurrentProfile(p_);
   p_.Closing = true;
+  // A recalculation left pending by the scope "bieżące" is carried out before the save question:
+  // the file keeps the levels of the profiles connected to the last one edited.
+  edit::RunPendingRecalculation(p_);
 
   data::TDM& dm = *p_.DM;
   if (SaveCommandEnabled() && shell::HasUnsavedWork(p_.File) && dm.Projekty.Active()) {

@@ -424,11 +424,14 @@ bool NetworkSheetWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == window() && watched != this) {
     // A question box of the sheet's own command is no leaving of the sheet.
     if (e->type() == QEvent::WindowActivate)
-      model_->RunUserCommand([&] { sheet_->Behaviour().Activate(); });
+      model_->RunUserCommand([&] { sheet_->Activated(); });
     else if (e->type() == QEvent::WindowDeactivate && !QApplication::activeModalWidget())
       model_->RunUserCommand([&] { sheet_->Behaviour().Deactivate(); });
     return QWidget::eventFilter(watched, e);
   }
+  // A press in a grid, before the grid moves its row: the profile left is computed first.
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)
+    model_->RunUserCommand([&] { sheet_->BeforeRowMove(); });
   // A click in a grid or a released key: the row the user moved to becomes the current profile.
   if (e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonRelease)
     model_->RunUserCommand([&] { sheet_->SyncCurrentProfile(false); });

@@ -53,6 +53,7 @@
 #include "shell/qt/ObjectTypeMenus.h"
 #include "shell/qt/RouteChangeReportWindow.h"
 #include "shell/ProjectCheckNavigation.h"
+#include "shell/ProjectCommands.h"
 #include "statements/qt/ProjectCheckWindow.h"
 #include "sheets/SheetCommands.h"
 #include "sheets/qt/RouteSheetWindow.h"
@@ -836,6 +837,9 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
       plan.raise();
     };
     network->Sheet().Links.SetHelpSheet = [this](int sheet) { help_->SetSheet(sheet); };
+    network->Sheet().Links.SwitchPlanEditorOff = [this] {
+      if (SheetWindow* plan = SheetWindowOf(LayoutNumberOfGroup(9))) plan->SwitchEditorOff();
+    };
     network->Sheet().Links.ShowRouteImport = [this] {
       if (p_.Hooks.ShowNumericImport) p_.Hooks.ShowNumericImport();
     };
@@ -1185,6 +1189,8 @@ void MainWindow::OpenDesktop() {
   pulpit_->setChecked(true);
   desktop_->show();
   setFixedSize(kWidth, kToolBarHeight + kDesktopHeight);
+  // The profile left is computed with its connections before another project can be chosen here.
+  if (!p_.BusyFlag) shell::StatusTextClick(form_);
 }
 
 void MainWindow::CollapseDesktop() {
