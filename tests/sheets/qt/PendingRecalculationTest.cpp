@@ -192,6 +192,7 @@ TEST_P(PendingRecalculationTest, LeavingTheEditedProfileTracesItsBranchFirst) {
       QApplication::processEvents();
       ASSERT_TRUE(Main().DesktopOpen());
       EXPECT_EQ(Status(), "wykonane") << "opening the desktop carried out the pending recalculation";
+      qttest::Screenshot(Main(), "desktop-after-pending-recalculation" + qttest::ScreenSuffix() + ".png");
       // The other project's row clicked in the desktop's list.
       auto* grid = qobject_cast<QAbstractItemView*>(Main().findChild<QWidget*>("DBGrid1"));
       ASSERT_NE(grid, nullptr);

@@ -3,6 +3,8 @@
 // screenshots for people to look at.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QKeySequence>
 #include <QElapsedTimer>
@@ -176,6 +178,12 @@ inline std::filesystem::path ScreensFolder() {
 
 inline void Screenshot(QWidget& w, const std::string& name) {
   w.grab().save(QString::fromStdString((ScreensFolder() / name).string()));
+}
+
+// "" on the usual 1280x1024 screen, "-1024x768" on another: screenshots of both sizes side by side.
+inline std::string ScreenSuffix() {
+  const QSize s = QGuiApplication::primaryScreen()->size();
+  return s == QSize(1280, 1024) ? "" : "-" + std::to_string(s.width()) + "x" + std::to_string(s.height());
 }
 
 }  // namespace qttest
