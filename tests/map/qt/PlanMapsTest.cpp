@@ -42,7 +42,7 @@
 #include "shell/sheetwindow/qt/PlanMapControls.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/sheetwindow/qt/SheetWindow.h"
-#include "../../view/qt/SampleNetworkRun.h"
+#include "PlanMapsRun.h"
 #include "shell/qt/Startup.h"
 #include "view/FormView.h"
 #include "map/qt/MapPictureLayer.h"
@@ -51,143 +51,13 @@
 
 namespace {
 
+using qttest::kScanInk;
 using qttest::WaitUntil;
 namespace fs = std::filesystem;
 
-constexpr QRgb kScanInk = qRgb(0x20, 0x90, 0x30);
-
-class PlanMapsTest : public qttest::SampleNetworkRun {
+class PlanMapsTest : public qttest::PlanMapsRun {
  protected:
-  PlanMapsTest() : SampleNetworkRun("qt-plan-maps") {}
-
-  // The plan window, opened by its button; its map controls.
-  bool OpenPlan() {
-    pane = OpenSheetPane("SBPlan", 7);
-    if (!pane) return false;
-    window = &Main().CreateGroupWindow(7);
-    auto* sheet = window->findChild<QWidget*>("PanelAll");
-    if (!sheet) return false;
-    maps = static_cast<shell::qt::SheetWindow*>(sheet)->Maps();
-    return maps != nullptr;
-  }
-  template <class T>
-  T* Find(const char* name) {
-    return window->findChild<T*>(name);
-  }
-  // A scan: a pale sheet with a green grid, 400 x 300 pixels, written as `name` in the projects
-  // folder.
-  fs::path WriteScan(const std::string& name) {
-    QImage scan(400, 300, QImage::Format_RGB32);
-    scan.fill(qRgb(0xF4, 0xEE, 0xD8));
-    QPainter p(&scan);
-    p.setPen(QPen(QColor(kScanInk), 3));
-    for (int x = 0; x <= 400; x += 50) p.drawLine(x, 0, x, 300);
-    for (int y = 0; y <= 300; y += 50) p.drawLine(0, y, 400, y);
-    p.setFont(QFont("DejaVu Sans", 28, QFont::Bold));
-    p.drawText(QRect(0, 0, 400, 300), Qt::AlignCenter, "SKAN MAPY");
-    p.end();
-    const fs::path path = P().ProjectsFolder / name;
-    scan.save(QString::fromStdString(path.string()));
-    return path;
-  }
-  // "Lista" down with "BMP" chosen, and a file added through "Dodaj".
-  bool AddMap(const fs::path& file) {
-    if (auto* bmp = Find<QRadioButton>("RGMapa1"); bmp && !bmp->isChecked()) QTest::mouseClick(bmp, Qt::LeftButton);
-    auto* list = Find<QPushButton>("SBMapa");
-    if (!list || !list->isEnabled()) return false;
-    if (!list->isChecked()) QTest::mouseClick(list, Qt::LeftButton);
-    auto* add = Find<QPushButton>("SBWczytaj2");
-    if (!add) return false;
-    quiet.QueueFileAnswer(file);
-    QTest::mouseClick(add, Qt::LeftButton);
-    return WaitUntil([&] { return !maps->Layer().Loading(); }, 5000);
-  }
-  void TypeCell(int row, int column, const QString& text) {
-    QTableWidget* grid = Find<QTableWidget>("SGridMapa");
-    grid->item(row, column)->setText(text);  // as the cell editor commits it
-  }
-  // A DXF map of lines, a circle and a text over the middle of what the pane shows, in red
-  // (ACI 1), written with bare group codes as `name` in the projects folder.
-  fs::path WriteDxfMap(const std::string& name) {
-    const view::TSheetTransform& t = pane->Transform();
-    const view::TSheetPoint a = t.PixelToWorld(60, pane->height() - 60, t.PanX, t.PanY);
-    const view::TSheetPoint b = t.PixelToWorld(pane->width() - 60, 60, t.PanX, t.PanY);
-    std::ostringstream dxf;
-    dxf.precision(12);
-    auto pair = [&](int code, const auto& value) { dxf << code << "\n" << value << "\n"; };
-    // The layers an entity names must stand in the layer table.
-    pair(0, "SECTION");
-    pair(2, "TABLES");
-    pair(0, "TABLE");
-    pair(2, "LAYER");
-    for (const char* layer : {"ULICE", "OPISY"}) {
-      pair(0, "LAYER");
-      pair(2, layer);
-      pair(62, 1);
-      pair(6, "CONTINUOUS");
-    }
-    pair(0, "ENDTAB");
-    pair(0, "ENDSEC");
-    pair(0, "SECTION");
-    pair(2, "ENTITIES");
-    for (int i = 0; i <= 10; ++i) {
-      const double x = a.WorldX + (b.WorldX - a.WorldX) * i / 10, y = a.WorldY + (b.WorldY - a.WorldY) * i / 10;
-      for (auto [x1, y1, x2, y2] : {std::array{x, a.WorldY, x, b.WorldY}, std::array{a.WorldX, y, b.WorldX, y}}) {
-        pair(0, "LINE");
-        pair(8, "ULICE");
-        pair(62, 1);
-        pair(10, x1);
-        pair(20, y1);
-        pair(11, x2);
-        pair(21, y2);
-      }
-    }
-    pair(0, "CIRCLE");
-    pair(8, "ULICE");
-    pair(62, 1);
-    pair(10, (a.WorldX + b.WorldX) / 2);
-    pair(20, (a.WorldY + b.WorldY) / 2);
-    pair(40, (b.WorldX - a.WorldX) / 4);
-    // A hatch, which the map does not take: the report has something to say.
-    pair(0, "HATCH");
-    pair(8, "OPISY");
-    pair(0, "TEXT");
-    pair(8, "OPISY");
-    pair(62, 1);
-    pair(10, a.WorldX);
-    pair(20, a.WorldY);
-    pair(40, (b.WorldY - a.WorldY) / 20);
-    pair(1, "ULICA");
-    pair(0, "ENDSEC");
-    pair(0, "EOF");
-    const fs::path path = P().ProjectsFolder / name;
-    std::ofstream(path, std::ios::binary) << dxf.str();
-    return path;
-  }
-  // "Plik" with "DXF" chosen, the file given to its dialog.
-  bool ReadDxfMap(const fs::path& file) {
-    if (auto* dxf = Find<QRadioButton>("RGMapa0"); dxf && !dxf->isChecked()) QTest::mouseClick(dxf, Qt::LeftButton);
-    auto* button = Find<QPushButton>("SBMapa");
-    if (!button || !button->isEnabled() || button->text() != "Plik") return false;
-    quiet.QueueFileAnswer(file);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
-    return !button->isChecked();
-  }
-  // A click on a check box's square (the box may be wider than its caption).
-  static void Tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
-  int Inked(QRgb colour) { return InkedIn(*pane, colour); }
-  static int InkedIn(QWidget& w, QRgb colour) {
-    const QImage image = w.grab().toImage();
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) | 0xFF000000) == colour;
-    return n;
-  }
-
-  QWidget* window = nullptr;
-  view::qt::SheetPane* pane = nullptr;
-  shell::qt::PlanMapControls* maps = nullptr;
+  PlanMapsTest() : PlanMapsRun("qt-plan-maps") {}
 };
 
 TEST_F(PlanMapsTest, AScanIsAddedCalibratedAndPaintedUnderTheRoutes) {
