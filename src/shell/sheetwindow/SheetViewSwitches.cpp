@@ -86,6 +86,11 @@ std::string FrameLengthHint(double sheetXMax) {
   return "Całkowita długość rysunku z ramką:  " + ::FormatFixedDot(sheetXMax / 10, 1) + "cm";
 }
 
+TPaneCursor PaneCursorOf(bool picking, view::TBackground background) {
+  if (!picking) return TPaneCursor::HandPoint;
+  return background == view::TBackground::Black ? TPaneCursor::Arrow : TPaneCursor::Cross;
+}
+
 TSheetViewSwitches::TSheetViewSwitches(data::Program& p, view::TFormView& sheet, TSheetViewLinks links)
     : Links(std::move(links)), p_(p), sheet_(sheet) {}
 
@@ -371,10 +376,12 @@ void TSheetViewSwitches::SBGeneratorClick() {
 }
 
 void TSheetViewSwitches::SBRedrawClick() {
-  if (Plan())
+  if (Plan()) {
     drawing::RegeneratePlanView(ui::Shell(), 0, true);
-  else
+    Call(Links.ReloadMap);
+  } else {
     drawing::RegenerateProfileView(ui::Shell(), false, true, true);
+  }
   Call(Links.FocusWorkControl);
 }
 

@@ -44,6 +44,11 @@ view::TBackground BackgroundOf(int item);
 // The text of the profile's frame-length hint for the drawing's right edge (sheet mm).
 std::string FrameLengthHint(double sheetXMax);
 
+// The pointer over the panes: the hand point, or, while a click picks on the sheet (the editor,
+// the import, a calibration point), a cross, which an arrow stands for on the black sheet.
+enum class TPaneCursor { HandPoint, Arrow, Cross };
+TPaneCursor PaneCursorOf(bool picking, view::TBackground background);
+
 // The tool buttons, in the order in which ClosePanelsExcept releases them.
 // None keeps no button ("Escape" closes them all).
 enum class TToolGroup { Drawing, Options, Table, Editor, Import, Filter, Generator, Print, MapFile, None };
@@ -78,6 +83,8 @@ struct TSheetViewLinks {
   std::function<void()> ShowConfigPanel;
   // The window's caption (the scope switch names what the window shows).
   std::function<void(const std::string& caption)> SetCaption;
+  // The plan's chosen bitmap map read again from its file and placed.
+  std::function<void()> ReloadMap;
 };
 
 // The caption of the scope switch's item (0 the profile, 1 the project, 2 the file); "" for any
@@ -133,7 +140,7 @@ class TSheetViewSwitches {
   // "Vodura" pressed or released (the registry's SBVodura holds the new state): the other tools
   // close, the route shows, the scope, split and measuring switches are held while the editor is on.
   void SBVoduraClick();
-  // "Odśwież": the sheet drawn again.
+  // "Odśwież": the sheet drawn again; the plan's chosen bitmap map read again from its file.
   void SBRedrawClick();
   // The rounding steps: CONFIG F3 (plan) or F4 (profile), and F5 (plan's angles).
   void CBox1Change();

@@ -5,7 +5,9 @@
 // the map list, "Dodaj" adds a scan that is read on a worker thread and painted under the routes,
 // two picked points and a true distance calibrate its scale, a damaged file leaves the map shown
 // before and says why, deleting a scan keeps the DXF map's drawing, and the origin edits give the
-// plan's origin in whole metres. The split view's lower pane paints both maps too.
+// plan's origin in whole metres. The split view's lower pane paints both maps too. With
+// "Przesunięcie względem siatki" the pan keys move the scan over the grid; the list marks the row
+// being typed and the point edit in use; "Odśwież" reads the chosen scan from its file again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -31,9 +35,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "../../sheets/qt/SampleNetwork.h"
 #include "../../shell/MainFormFixture.h"
+#include "data/ControlNames.h"
 #include "data/Program.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/ui/HeadlessShell.h"
@@ -45,6 +51,7 @@
 #include "PlanMapsRun.h"
 #include "shell/qt/Startup.h"
 #include "view/FormView.h"
+#include "map/BitmapMapList.h"
 #include "map/qt/MapPictureLayer.h"
 #include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
@@ -553,3 +560,240 @@ TEST_F(PlanMapsTest, AMapsBlockReferencesBringTheirDrawingsAndABrokenOneIsTold) 
   Tick(Find<QCheckBox>("CBKolor"));
   EXPECT_TRUE(WaitUntil([&] { return Inked(qRgb(255, 0, 0)) > 2000; }, 3000)) << "the drawing is painted";
 }
+
+namespace {
+
+std::pair<double, double> CalibrationOf(data::Program& p, int map) {
+  const data::TRecordMapa& m = p.PlanMaps.BitmapMapList[size_t(map - 1)];
+  return {double(m.Cells[view::kCalibrationX].Value), double(m.Cells[view::kCalibrationY].Value)};
+}
+
+// "Przesunięcie względem siatki": the 10 cm grid comes on and the plan takes the keys, which move
+// the chosen scan, not the view, until the box goes off with "Kalibracja skali mapy" or with the
+// list when the editor takes the sheet; "Lista" in turn switches the editor off.
+TEST_F(PlanMapsTest, ThePanKeysMoveTheScanAgainstTheGridWhileItsSwitchIsOn) {
+  ASSERT_TRUE(OpenPlan());
+  for (const qttest::ScreenSize& size : qttest::kScreenSizes) {
+    SCOPED_TRACE(size.Name);
+    FitTo(*pane, size);
+    auto* grid = Find<QCheckBox>("CBSiatka");
+    if (grid->isChecked()) Tick(grid);
+    ASSERT_FALSE(P().Controls.Checked(ctl::PlanView.CBSiatka));
+    ASSERT_TRUE(AddMap(WriteScan("skan.bmp")));
+    const int n = Find<QSpinBox>("SNrMapa")->value();
+    ASSERT_GE(n, 1);
+    ASSERT_NE(maps->List(), nullptr);
+    // Laid over the middle of the drawing, a third of the pane wide.
+    LayScan(n - 1, {pane->width() / 3, pane->height() * 2 / 3}, pane->width() / 3);
+    ASSERT_TRUE(WaitUntil([&] { return Inked(kScanInk) > 300; }, 3000));
+    auto* move = maps->List()->findChild<QCheckBox*>("CBPrzesuniecie");
+    ASSERT_TRUE(move && move->isVisible());
+    const int background = P().Controls.ItemIndex(ctl::PlanView.RGPaint);
+
+    Tick(move);
+    EXPECT_TRUE(move->isChecked());
+    EXPECT_TRUE(grid->isChecked()) << "the grid the map moves against";
+    EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.CBSiatka));
+    EXPECT_EQ(quiet.HintStripText(), "Przesuń mapę względem siatki lub wpisz odpowiednie wartości do tabeli.");
+    ASSERT_TRUE(WaitUntil([&] { return pane->hasFocus(); }, 3000)) << "the plan takes the keys";
+    const auto [x0, y0] = CalibrationOf(P(), n);
+    const double panX = pane->Transform().PanX, panY = pane->Transform().PanY;
+    const view::TMapPlacement before = maps->Layer().Place(pane->Transform());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    const auto [x1, y1] = CalibrationOf(P(), n);
+    EXPECT_NE(x1, x0) << "the map moved";
+    EXPECT_NE(y1, y0);
+    // One pan step of 100 pixels each way, as the drawing would have moved.
+    const view::TMapPlacement after = maps->Layer().Place(pane->Transform());
+    EXPECT_NEAR(std::abs(after.Left - before.Left), 100, 1);
+    EXPECT_NEAR(std::abs(after.Top - before.Top), 100, 1);
+    EXPECT_EQ(pane->Transform().PanX, panX) << "the view stays";
+    EXPECT_EQ(pane->Transform().PanY, panY);
+    EXPECT_EQ(P().Controls.ItemIndex(ctl::PlanView.RGPaint), background) << "the keys change no background";
+    qttest::Screenshot(*window, std::string("plan-map-moved-") + size.Name + ".png");
+
+    // "Kalibracja skali mapy" unchecked takes the moving along: the keys pan the view again.
+    ASSERT_NE(maps->List(), nullptr);
+    auto* calibrate = maps->List()->findChild<QCheckBox*>("CBKalibracja");
+    Tick(calibrate);
+    ASSERT_TRUE(maps->List()->findChild<QWidget*>("GBKalibracja")->isVisible());
+    Tick(calibrate);
+    EXPECT_FALSE(move->isChecked());
+    EXPECT_FALSE(quiet.HintStripShown());
+    ASSERT_TRUE(WaitUntil([&] { return pane->hasFocus(); }, 3000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(CalibrationOf(P(), n), std::pair(x1, y1));
+    EXPECT_NE(pane->Transform().PanX, panX) << "the view panned";
+
+    // The editor takes the sheet: the box goes off and the list closes.
+    Tick(move);
+    ASSERT_TRUE(move->isChecked());
+    const QPointer<QCheckBox> box = move;
+    QTest::mouseClick(Find<QPushButton>("SBVodura"), Qt::LeftButton);
+    ASSERT_TRUE(P().Controls.Checked(ctl::PlanView.SBVodura));
+    if (box) {
+      EXPECT_FALSE(box->isChecked());
+    }
+    EXPECT_EQ(maps->List(), nullptr);
+    QTest::keyClick(pane, Qt::Key_Right);
+    EXPECT_EQ(CalibrationOf(P(), n), std::pair(x1, y1));
+
+    // "Lista" is a tool panel of its own: the editor gives way, and the new list's box is off.
+    QTest::mouseClick(Find<QPushButton>("SBMapa"), Qt::LeftButton);
+    EXPECT_FALSE(P().Controls.Checked(ctl::PlanView.SBVodura));
+    EXPECT_FALSE(Find<QPushButton>("SBVodura")->isChecked());
+    EXPECT_FALSE(window->findChild<QWidget*>("PanelEdycjaHolder")->isVisible());
+    ASSERT_NE(maps->List(), nullptr);
+    EXPECT_FALSE(maps->List()->findChild<QCheckBox*>("CBPrzesuniecie")->isChecked());
+    QTest::mouseClick(maps->List()->findChild<QPushButton*>("SBUsunAll"), Qt::LeftButton);
+  }
+  P().SetDataModified(false);
+}
+
+// The map list marks the current row ">" and, while the user types into one of its cells, "*";
+// the point edit the user is in writes in red, and entering one raises the point buttons.
+TEST_F(PlanMapsTest, TheRowBeingTypedAndThePointEditInUseAreMarked) {
+  ASSERT_TRUE(OpenPlan());
+  for (const qttest::ScreenSize& size : qttest::kScreenSizes) {
+    SCOPED_TRACE(size.Name);
+    FitTo(*pane, size);
+    ASSERT_TRUE(AddMap(WriteScan("a.bmp")));
+    ASSERT_TRUE(AddMap(WriteScan("b.bmp")));
+    shell::qt::MapListWindow* list = maps->List();
+    QTableWidget* cells = &list->Grid();
+    auto marker = [&](int row) { return cells->item(row, 0)->text().toStdString(); };
+    ASSERT_EQ(cells->currentRow(), 1);
+    EXPECT_EQ(marker(1), ">");
+    EXPECT_EQ(marker(0), "");
+    cells->setFocus();
+    QTest::keyClick(cells, Qt::Key_Up);
+    EXPECT_EQ(marker(0), ">") << "the marker goes with the current row";
+    EXPECT_EQ(marker(1), "");
+
+    // Typing into the scale cell opens its editor: "*" while the user types, ">" once Enter took
+    // the value.
+    auto startTyping = [&](int row, int column, const char* first) -> QLineEdit* {
+      const QRect r = cells->visualRect(cells->model()->index(row, column));
+      QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, r.center());
+      if (cells->currentRow() != row || cells->currentColumn() != column) return nullptr;
+      QTest::keyClicks(cells, first);
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      return editor && cells->isAncestorOf(editor) ? editor : nullptr;
+    };
+    QLineEdit* editor = startTyping(0, 4, "0");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(marker(0), "*");
+    EXPECT_EQ(marker(1), "");
+    QTest::keyClicks(editor, ".05");
+    qttest::Screenshot(*window, std::string("plan-map-list-typing-") + size.Name + ".png");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the cell takes the value once the key is handled
+    EXPECT_EQ(marker(0), ">");
+    EXPECT_EQ(P().PlanMaps.BitmapMapList[0].Cells[view::kScale].Text, "0.05");
+    // Escape leaves the cell and the marker as they were.
+    editor = startTyping(0, 4, "7");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(marker(0), "*");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(marker(0), ">");
+    EXPECT_EQ(P().PlanMaps.BitmapMapList[0].Cells[view::kScale].Text, "0.05");
+
+    // Two points picked on the plan; the edits written in red while the user is in them.
+    QTest::mouseClick(list->findChild<QCheckBox*>("CBKalibracja"), Qt::LeftButton, {},
+                      QPoint(8, list->findChild<QCheckBox*>("CBKalibracja")->height() / 2));
+    auto* point1 = list->findChild<QPushButton*>("SBPunkt1");
+    auto* point2 = list->findChild<QPushButton*>("SBPunkt2");
+    auto* edit2 = list->findChild<QLineEdit*>("Edit2");
+    auto* edit3 = list->findChild<QLineEdit*>("Edit3");
+    ASSERT_TRUE(point1 && point2 && edit2 && edit3);
+    ASSERT_TRUE(point1->isVisible());
+    QTest::mouseClick(point1, Qt::LeftButton);
+    QTest::mouseClick(pane, Qt::LeftButton, {}, QPoint(pane->width() / 2 - 100, pane->height() - 60));
+    QTest::mouseClick(point2, Qt::LeftButton);
+    QTest::mouseClick(pane, Qt::LeftButton, {}, QPoint(pane->width() / 2 + 100, pane->height() - 60));
+    ASSERT_FALSE(edit2->text().isEmpty());
+    ASSERT_FALSE(edit3->text().isEmpty());
+    auto ink = [](QLineEdit* e) { return e->palette().color(QPalette::Text).name().toStdString(); };
+    QTest::mouseClick(point1, Qt::LeftButton);
+    ASSERT_TRUE(point1->isChecked());
+    QTest::mouseClick(edit3, Qt::LeftButton);
+    EXPECT_EQ(ink(edit3), "#ff0000");
+    EXPECT_EQ(ink(edit2), "#000000");
+    EXPECT_FALSE(point1->isChecked()) << "the point buttons go up";
+    EXPECT_FALSE(point2->isChecked());
+    qttest::Screenshot(*window, std::string("plan-map-calibration-") + size.Name + ".png");
+    QTest::mouseClick(edit2, Qt::LeftButton);
+    EXPECT_EQ(ink(edit2), "#ff0000");
+    EXPECT_EQ(ink(edit3), "#000000");
+    QTest::mouseClick(point2, Qt::LeftButton);
+    EXPECT_TRUE(point2->isChecked());
+    EXPECT_EQ(ink(edit2), "#000000") << "left, it writes in black";
+    QTest::mouseClick(list->findChild<QPushButton*>("SBUsunAll"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("SBMapa"), Qt::LeftButton);
+    ASSERT_EQ(maps->List(), nullptr);
+  }
+  P().SetDataModified(false);
+}
+
+// "Odśwież" reads the chosen scan from its file again: a file drawn anew shows as it now is; one
+// that is gone or damaged leaves the picture shown (the damage told); "Mapa" stays as the user set it.
+TEST_F(PlanMapsTest, RedrawReadsTheChosenScanFromItsFileAgain) {
+  ASSERT_TRUE(OpenPlan());
+  constexpr QRgb kNewInk = qRgb(0xB0, 0x30, 0x90);
+  for (const qttest::ScreenSize& size : qttest::kScreenSizes) {
+    SCOPED_TRACE(size.Name);
+    FitTo(*pane, size);
+    const fs::path file = WriteScan(std::string("skan-") + size.Name + ".bmp");
+    ASSERT_TRUE(AddMap(file));
+    ASSERT_TRUE(maps->LastError().empty()) << maps->LastError();
+    const int n = Find<QSpinBox>("SNrMapa")->value();
+    // Laid over most of the drawing.
+    LayScan(n - 1, {40, pane->height() - 40}, pane->width() - 80);
+    QTest::mouseClick(Find<QPushButton>("SBMapa"), Qt::LeftButton);
+    ASSERT_EQ(maps->List(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Inked(kScanInk) > 500; }, 3000));
+    auto* redraw = Find<QPushButton>("SBRedraw");
+    auto reloaded = [&](int64_t width) {
+      return WaitUntil([&] { return !maps->Layer().Loading() && maps->Layer().SourceWidth() == width; }, 5000);
+    };
+
+    // Drawn anew, half as wide in another ink: the plan shows the new drawing, at the scan's scale.
+    WriteScan(file.filename().string(), {200, 300}, kNewInk);
+    QTest::mouseClick(redraw, Qt::LeftButton);
+    ASSERT_TRUE(reloaded(200));
+    EXPECT_EQ(Find<QSpinBox>("SNrMapa")->value(), n);
+    EXPECT_TRUE(WaitUntil([&] { return Inked(kNewInk) > 300 && Inked(kScanInk) == 0; }, 3000));
+    qttest::Screenshot(*window, std::string("plan-map-redrawn-") + size.Name + ".png");
+
+    // "Mapa" off stays off: the scan is read, not shown.
+    Tick(Find<QCheckBox>("CBMapa"));
+    WriteScan(file.filename().string());
+    QTest::mouseClick(redraw, Qt::LeftButton);
+    ASSERT_TRUE(reloaded(400));
+    EXPECT_FALSE(Find<QCheckBox>("CBMapa")->isChecked());
+    EXPECT_TRUE(WaitUntil([&] { return Inked(kScanInk) == 0 && Inked(kNewInk) == 0; }, 3000));
+    Tick(Find<QCheckBox>("CBMapa"));
+    EXPECT_TRUE(WaitUntil([&] { return Inked(kScanInk) > 500; }, 3000));
+
+    // Damaged: the picture shown stays, and the hint says why.
+    WriteScan(file.filename().string(), {200, 300}, kNewInk);
+    fs::resize_file(file, fs::file_size(file) / 2);
+    QTest::mouseClick(redraw, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !maps->Layer().Loading(); }, 5000));
+    EXPECT_NE(quiet.HintStripText().find("niepełny"), std::string::npos) << quiet.HintStripText();
+    EXPECT_EQ(maps->Layer().SourceWidth(), 400);
+    EXPECT_EQ(Find<QSpinBox>("SNrMapa")->value(), n) << "the scan stays chosen";
+    // Gone: the picture shown stays.
+    fs::remove(file);
+    QTest::mouseClick(redraw, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !maps->Layer().Loading(); }, 5000));
+    EXPECT_TRUE(maps->Layer().HasPicture());
+    EXPECT_EQ(maps->Layer().SourceWidth(), 400);
+    EXPECT_GT(Inked(kScanInk), 500);
+  }
+  P().SetDataModified(false);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -71,7 +72,33 @@ void Guarded(F&& f) {
 
 std::string Fixed3(long double v) { return FormatFixedDot(double(v), 3); }
 
+void Ink(QLineEdit* edit, const QColor& colour) {
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Text, colour);
+  edit->setPalette(palette);
+}
+
 }  // namespace
+
+// Tells the list whose row's cell editor is open, for the row's marker.
+class MapGridDelegate : public QStyledItemDelegate {
+ public:
+  explicit MapGridDelegate(MapListWindow& list) : QStyledItemDelegate(&list), list_(&list) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor && list_) list_->SetEditingRow(index.row() + 1);
+    return editor;
+  }
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    QStyledItemDelegate::destroyEditor(editor, index);
+    if (list_) list_->SetEditingRow(0);
+  }
+  // The list is going: an editor closed with its grid tells nobody.
+  void Forget() { list_ = nullptr; }
+
+ private:
+  MapListWindow* list_;
+};
 
 // ---------------------------------------------------------------------------------------------
 // The map list window.
@@ -95,6 +122,8 @@ MapListWindow::MapListWindow(PlanMapControls& owner, QWidget* parent) : QFrame(p
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   grid_->installEventFilter(this);
+  delegate_ = new MapGridDelegate(*this);
+  grid_->setItemDelegate(delegate_);
   // Shift with the wheel zooms the plan; the wheel alone scrolls the list.
   view::qt::ZoomSheetByWheel(grid_, owner.Pane(), view::qt::TGridWheel::ShiftZoomOnly);
   v->addWidget(grid_);
@@ -103,6 +132,13 @@ MapListWindow::MapListWindow(PlanMapControls& owner, QWidget* parent) : QFrame(p
   });
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) {
     Guarded([&] { owner_.SelectMap(row + 1); });
+  });
+  // The marker follows the current row.
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
+    filling_ = true;
+    for (int r : {previous, row})
+      if (QTableWidgetItem* marker = r >= 0 ? grid_->item(r, 0) : nullptr) marker->setText(RowMarker(r));
+    filling_ = false;
   });
 
   auto* buttons = new QHBoxLayout();
@@ -170,12 +206,13 @@ MapListWindow::MapListWindow(PlanMapControls& owner, QWidget* parent) : QFrame(p
   calibration_->hide();
   v->addWidget(tools_);
 
-  connect(point1_, &QPushButton::toggled, this, [this](bool on) {
-    if (on) point2_->setChecked(false);
-  });
-  connect(point2_, &QPushButton::toggled, this, [this](bool on) {
-    if (on) point1_->setChecked(false);
-  });
+  // One point button down at a time; the pointer over the plan shows that a click picks.
+  for (QPushButton* b : {point1_, point2_})
+    connect(b, &QPushButton::toggled, this, [this, b](bool on) {
+      if (on) (b == point1_ ? point2_ : point1_)->setChecked(false);
+      if (owner_.PickingChanged) owner_.PickingChanged();
+    });
+  for (QLineEdit* e : {edit2_, edit3_}) e->installEventFilter(this);
   connect(edit2_, &QLineEdit::textEdited, this, [this] { UpdateDistance(); });
   connect(ok_, &QPushButton::clicked, this, [this] { Guarded([&] { Calibrate(); }); });
   connect(calibrate_, &QCheckBox::toggled, this, [this](bool on) {
@@ -187,6 +224,14 @@ MapListWindow::MapListWindow(PlanMapControls& owner, QWidget* parent) : QFrame(p
     if (on) ui::Shell().ShowHintStrip(ui::kHintTip, "Przesuń mapę względem siatki lub wpisz odpowiednie wartości do tabeli.");
     else ui::Shell().HideHintStrip();
   });
+  // The user's click: the map is moved against the 10 cm grid by the pan keys over the plan,
+  // which takes the keys (on the background switch they would change the background).
+  connect(move_, &QCheckBox::clicked, this, [this] {
+    ui::Controls& ui = owner_.P().Controls;
+    if (!ui.Checked(ctl::PlanView.CBSiatka)) ui.SetChecked(ctl::PlanView.CBSiatka, true);
+    owner_.Pane().setFocus();
+  });
+  connect(calibrate_, &QCheckBox::clicked, this, [this] { owner_.Pane().setFocus(); });
   connect(panel_, &QCheckBox::toggled, this, [this](bool on) {
     tools_->setVisible(on);
     SetRows(rows_->value());
@@ -203,7 +248,34 @@ void MapListWindow::SetRows(int rows) {
   adjustSize();
 }
 
+MapListWindow::~MapListWindow() { delegate_->Forget(); }
+
 bool MapListWindow::Moving() const { return move_->isChecked(); }
+
+bool MapListWindow::PickingPoint() const { return point1_->isChecked() || point2_->isChecked(); }
+
+QString MapListWindow::RowMarker(int row) const {
+  if (row != grid_->currentRow()) return {};
+  return editingRow_ == row + 1 ? QStringLiteral("*") : QStringLiteral(">");
+}
+
+void MapListWindow::SetEditingRow(int row) {
+  editingRow_ = row;
+  const int current = grid_->currentRow();
+  QTableWidgetItem* marker = current >= 0 ? grid_->item(current, 0) : nullptr;
+  if (!marker) return;
+  const bool was = filling_;
+  filling_ = true;
+  marker->setText(RowMarker(current));
+  filling_ = was;
+}
+
+void MapListWindow::PointEditEntered(QLineEdit* entered) {
+  Ink(entered, Qt::red);
+  Ink(entered == edit2_ ? edit3_ : edit2_, Qt::black);
+  point1_->setChecked(false);
+  point2_->setChecked(false);
+}
 
 void MapListWindow::Fill() {
   filling_ = true;
@@ -221,7 +293,7 @@ void MapListWindow::Fill() {
       item->setFont(f);
       if (bold) item->setForeground(QColor(0, 0, 128));
       if (col == 0) {
-        item->setText(r == current ? ">" : "");
+        item->setText(RowMarker(r));
         item->setFlags(Qt::ItemIsEnabled);
       } else if (col == 1) {
         item->setText(m ? Q(view::MapFileCellText(*m)) : QString());
@@ -265,6 +337,12 @@ void MapListWindow::CellEdited(int row, int column) {
 }
 
 bool MapListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit2_ || watched == edit3_) {
+    auto* edit = static_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::FocusIn) PointEditEntered(edit);
+    else if (event->type() == QEvent::FocusOut) Ink(edit, Qt::black);
+    return false;
+  }
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_Down || k->key() == Qt::Key_PageDown)) {
@@ -750,8 +828,21 @@ void PlanMapControls::SelectMap(int n) {
     return;
   }
   if (!where.Note.empty()) ui::Shell().ShowHintStrip(ui::kHintMessage, where.Note);
+  Load(n, where.Path);
+}
+
+void PlanMapControls::ReloadSelected() {
+  const auto& list = p_.PlanMaps.BitmapMapList;
+  const int n = Selected();
+  if (n < 1 || size_t(n) > list.size()) return;
+  const data::TRecordMapa& m = list[size_t(n - 1)];
+  const view::TResolvedMap where = view::ResolveMapPath(m.Folder, m.FileName, Folders());
+  if (!where.Path.empty()) Load(n, where.Path);
+}
+
+void PlanMapControls::Load(int n, const std::filesystem::path& path) {
   const int previous = layer_->HasPicture() ? layer_->Number() : 0;
-  layer_->Load(n, where.Path, [this, n, previous](const std::string& error) {
+  layer_->Load(n, path, [this, n, previous](const std::string& error) {
     lastError_ = error;
     if (!error.empty()) {
       // The map shown before stays, and so does its number.
@@ -910,7 +1001,7 @@ void PlanMapControls::Shown() {
 }
 
 void PlanMapControls::FilterClicked(bool down) {
-  if (down && CloseOtherPanels) CloseOtherPanels();
+  if (down && CloseOtherPanels) CloseOtherPanels(shell::TToolGroup::Filter);
   p_.Controls.SetChecked(ctl::PlanView.SBFiltr, down);
   pane_.Repaint();
 }
@@ -922,6 +1013,10 @@ void PlanMapControls::FollowToolButtons(std::string_view control) {
     filterButton_->setChecked(false);
     pane_.Repaint();
   }
+  // The editor or the import going down: the pan keys move the view again, not the map.
+  if (list_ && ((control == v.SBVodura.Name && p_.Controls.Checked(v.SBVodura)) ||
+                (control == v.SBImport.Name && p_.Controls.Checked(v.SBImport))))
+    list_->move_->setChecked(false);
   if (list_ && listButton_ && listButton_->isChecked() && (control.empty() || control == v.SBMapa.Name) &&
       !p_.Controls.Checked(v.SBMapa))
     listButton_->setChecked(false);
@@ -1031,10 +1126,15 @@ void PlanMapControls::LayerPicked(int row) {
 
 void PlanMapControls::ShowList(bool on) {
   if (on) {
+    // The list is a tool panel of its own: the editor, the import and the others close.
+    if (CloseOtherPanels) CloseOtherPanels(shell::TToolGroup::MapFile);
     if (!list_) {
       list_ = new MapListWindow(*this, &window_);
-      // The point buttons are the plan's: a click of the left button picks.
-      connect(list_, &QObject::destroyed, this, [this] { list_ = nullptr; });
+      // The point buttons are the plan's: a click of the left button picks. A list closed before
+      // (deleted later) going leaves the one opened since.
+      connect(list_, &QObject::destroyed, this, [this, list = list_] {
+        if (list_ == list) list_ = nullptr;
+      });
     }
     list_->Fill();
     list_->show();
@@ -1050,6 +1150,8 @@ void PlanMapControls::ShowList(bool on) {
     list_ = nullptr;
     layer_->Framed = false;
     pane_.setFocus();
+    // The point buttons went with the list.
+    if (PickingChanged) PickingChanged();
   }
   // The switches know the list is open, so that another tool panel closes it.
   p_.Controls.SetChecked(ctl::PlanView.SBMapa, on);

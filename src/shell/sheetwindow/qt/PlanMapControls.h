@@ -14,6 +14,7 @@
 
 #include "platform/ui/Controls.h"
 #include "shell/sheetwindow/PlanDxfMap.h"
+#include "shell/sheetwindow/SheetViewSwitches.h"
 #include "map/BitmapMapList.h"
 
 class QButtonGroup;
@@ -42,22 +43,30 @@ class MapPictureLayer;
 namespace shell::qt {
 
 class PlanMapControls;
+class MapGridDelegate;
 
 // TFormMapa: the docked map list.
 class MapListWindow : public QFrame {
  public:
   MapListWindow(PlanMapControls& owner, QWidget* parent);
+  ~MapListWindow() override;
   // The grid written from the list; the current row kept.
   void Fill();
   QTableWidget& Grid() { return *grid_; }
   // A point picked on the plan while "Punkt 1" or "Punkt 2" is down; false when neither is.
   bool TakePoint(double x, double y);
   bool Moving() const;
+  // "Punkt 1" or "Punkt 2" is down: a click on the plan picks a calibration point.
+  bool PickingPoint() const;
   void Calibrate();
   void SetRows(int rows);
+  // The grid row whose cell editor is open (from 1; 0: none), marked "*" in place of ">".
+  void SetEditingRow(int row);
+  int EditingRow() const { return editingRow_; }
 
  protected:
-  // Ctrl+Down and Ctrl+PgDn in the number columns copy the cell down.
+  // Ctrl+Down and Ctrl+PgDn in the number columns copy the cell down; the point edits entered
+  // and left.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -67,6 +76,10 @@ class MapListWindow : public QFrame {
   void Delete();
   void DeleteAll();
   void UpdateDistance();
+  // Edit2 or Edit3 entered: it writes in red, the other in black, and the point buttons go up.
+  void PointEditEntered(QLineEdit* entered);
+  // The marker of column 0: ">" on the current row, "*" while its cell editor is open.
+  QString RowMarker(int row) const;
 
   PlanMapControls& owner_;
   QTableWidget* grid_ = nullptr;
@@ -84,6 +97,8 @@ class MapListWindow : public QFrame {
   QLineEdit* edit3_ = nullptr;
   QPushButton* ok_ = nullptr;
   bool filling_ = false;
+  int editingRow_ = 0;
+  MapGridDelegate* delegate_ = nullptr;
   friend class PlanMapControls;
 };
 
@@ -95,6 +110,9 @@ class PlanMapControls : public QObject {
 
   // SNrMapaChange: map n selected (0: none), the origin read, the map read and placed.
   void SelectMap(int n);
+  // "Odśwież": the selected map read again from its file and placed; a file no longer found, or
+  // one that cannot be read, leaves the picture shown.
+  void ReloadSelected();
   int Selected() const;
   // The window was shown: the origin from the edits, the selected map read again.
   void Shown();
@@ -102,8 +120,12 @@ class PlanMapControls : public QObject {
   void ShowList(bool on);
   // "Filtry DXF" down (the window's other tool panels close first) or up.
   void FilterClicked(bool down);
-  // The window's tool panels other than the filters' closed.
-  std::function<void()> CloseOtherPanels;
+  // The window's tool panels other than `keep` closed ("Filtry DXF" or "Lista" going down).
+  std::function<void(shell::TToolGroup keep)> CloseOtherPanels;
+  // A calibration point button went down or up, or the list with them closed.
+  std::function<void()> PickingChanged;
+  // A click on the plan picks a calibration point.
+  bool PickingPoint() const { return list_ && list_->PickingPoint(); }
   MapListWindow* List() { return list_; }
   view::qt::MapPictureLayer& Layer() { return *layer_; }
   // The file "Dodaj" adds (empty: cancelled); by default the open dialog.
@@ -159,6 +181,8 @@ class PlanMapControls : public QObject {
   void OriginSwitch(bool on);
   void ReadOrigin();
   void ModeClicked(int mode);
+  // Map n read from its file (found at `path`) and placed; a failed read keeps what was shown.
+  void Load(int n, const std::filesystem::path& path);
   // The status line's two texts (STView1 shows both).
   void SetStatusTexts(const std::string& main, const std::string& detail);
   void SyncFromControls();

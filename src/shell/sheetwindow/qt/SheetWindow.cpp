@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -103,6 +104,9 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     if (ConfigWindow* w = c ? c->Window(group) : nullptr) w->close();
   };
   links.DockConfigWindow = [this](int group) { DockConfig(group); };
+  links.ReloadMap = [this] {
+    if (maps_) maps_->ReloadSelected();
+  };
   panel_->Changed = [this](std::string_view control) {
     // What the painter reads of the panel: the picture follows whoever changed it.
     if (control.empty()) pane_->WindowRepaint();
@@ -110,6 +114,11 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
       if (control == id.Name) pane_->Repaint();
     if (control.empty() || control == controls_.CmBoxFont.Name) ShowFont();
     if (control == controls_.CBPomiar.Name) pane_->MeasuringChanged();
+    for (const ui::ControlId& id : {controls_.RGPaint, controls_.SBVodura, controls_.SBImport})
+      if (control.empty() || control == id.Name) {
+        UpdatePaneCursor();
+        break;
+      }
   };
   // The panel scrolls sideways in a window narrower than it.
   auto* scroller = new QScrollArea(this);
@@ -125,6 +134,8 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   splitter_ = new QSplitter(Qt::Vertical, this);
   splitter_->setObjectName("Splitter1");
   splitter_->setChildrenCollapsible(false);
+  // The sheet moved aside (the editor's panel shown or hidden): the panels laid over it follow.
+  splitter_->installEventFilter(this);
   splitter_->addWidget(pane_);
   pane2_ = new view::qt::SecondSheetPane(*pane_, splitter_);
   splitter_->addWidget(pane2_);
@@ -218,6 +229,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
       PlaceOverlays();
     }
     if (window == controls_.Name) ShowHistory();
+    if (window == controls_.Name && (control.empty() || control == controls_.CBSplitter.Name)) FollowSplitSwitch();
     if (window == controls_.Name || window == ctl::FormGDR.Name) PlaceOverlays();
   });
   BuildPaneMenu();
@@ -248,7 +260,11 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
         panel_->Logic().ClosePanelsExcept(keep);
       };
     };
-    maps_->CloseOtherPanels = closeExcept(shell::TToolGroup::Filter);
+    maps_->CloseOtherPanels = [this](shell::TToolGroup keep) {
+      tables::Session::ActionScope action(p_.Session);
+      panel_->Logic().ClosePanelsExcept(keep);
+    };
+    maps_->PickingChanged = [this] { UpdatePaneCursor(); };
     import_->CloseOtherPanels = closeExcept(shell::TToolGroup::Import);
   }
   // The wheel over the editor's placement grids zooms the sheet (the grid scrolls too); over the
@@ -257,6 +273,8 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     view::qt::ZoomSheetByWheel(editor_->Panel().findChild<QAbstractScrollArea*>(grid), *pane_,
                                view::qt::TGridWheel::ZoomAndScroll);
   if (import_) view::qt::ZoomSheetByWheel(&import_->Grid(), *pane_, view::qt::TGridWheel::ZoomOnly);
+  FollowSplitSwitch();
+  UpdatePaneCursor();
   // The file commands reach the sheet's editor and options through this window while it lives.
   p_.AddListener(this);
 }
@@ -306,6 +324,7 @@ bool SheetWindow::eventFilter(QObject* watched, QEvent* e) {
     pane_->SetViewActive(false);
     panel_->Logic().FormDeactivate();
   }
+  if (watched == splitter_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) PlaceOverlays();
   return QWidget::eventFilter(watched, e);
 }
 
@@ -488,9 +507,9 @@ void SheetWindow::BuildPointerControls(QLayout& line, QLabel& status) {
     return b;
   };
   zoomBox_ = box(controls_.CBZoom, "zaznaczenie obszaru");
-  QCheckBox* split = box(controls_.CBSplitter, "Podziel");
+  splitBox_ = box(controls_.CBSplitter, "Podziel");
   connect(zoomBox_, &QCheckBox::clicked, this, [this](bool on) { ZoomSwitchClicked(on); });
-  connect(split, &QCheckBox::clicked, this, [this](bool on) { SplitClicked(on); });
+  connect(splitBox_, &QCheckBox::clicked, this, [this](bool on) { SplitClicked(on); });
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
     // Pane 2 keeps at least 100 pixels and continues the sheet below pane 1.
     pane_->SplitterMoved();
@@ -608,6 +627,26 @@ void SheetWindow::SplitClicked(bool on) {
     }
   }
   pane_->SplitChanged(on, first);
+}
+
+void SheetWindow::FollowSplitSwitch() {
+  // Held while the editor is on: the editor takes the whole sheet.
+  const QSignalBlocker quiet(splitBox_);
+  splitBox_->setEnabled(p_.Controls.Enabled(controls_.CBSplitter));
+  splitBox_->setChecked(p_.Controls.Checked(controls_.CBSplitter));
+}
+
+void SheetWindow::UpdatePaneCursor() {
+  const bool picking = p_.Controls.Checked(controls_.SBVodura) || p_.Controls.Checked(controls_.SBImport) ||
+                       (maps_ && maps_->PickingPoint());
+  Qt::CursorShape shape = Qt::PointingHandCursor;
+  switch (shell::PaneCursorOf(picking, panel_->Logic().Background())) {
+    case shell::TPaneCursor::HandPoint: shape = Qt::PointingHandCursor; break;
+    case shell::TPaneCursor::Arrow: shape = Qt::ArrowCursor; break;
+    case shell::TPaneCursor::Cross: shape = Qt::CrossCursor; break;
+  }
+  pane_->setCursor(shape);
+  pane2_->setCursor(shape);
 }
 
 void SheetWindow::ShowHistory() {

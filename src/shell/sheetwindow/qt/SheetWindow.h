@@ -96,7 +96,7 @@ class SheetWindow : public QWidget, private data::TProgramListener {
   // the map list let go, and the sheet stops waiting for what only its window uses.
   void hideEvent(QHideEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  // The frame's activation: the window's deactivation.
+  // The frame's activation: the window's deactivation; the sheet moved aside.
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -114,6 +114,11 @@ class SheetWindow : public QWidget, private data::TProgramListener {
   // The pointer's switches beside the status line and the split view.
   void BuildPointerControls(QLayout& line, QLabel& status);
   void SplitClicked(bool on);
+  // "Podziel" shows the registry's state: held while the editor is on.
+  void FollowSplitSwitch();
+  // Both panes' pointer: a cross (an arrow on the black sheet) while a click picks on the sheet
+  // (the editor, the import, a calibration point of the map list), the hand point otherwise.
+  void UpdatePaneCursor();
   // "zaznaczenie obszaru" or its menu twin switched by the user.
   void ZoomSwitchClicked(bool on);
   void BuildPaneMenu();
@@ -127,6 +132,7 @@ class SheetWindow : public QWidget, private data::TProgramListener {
   view::qt::SecondSheetPane* pane2_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QCheckBox* zoomBox_ = nullptr;
+  QCheckBox* splitBox_ = nullptr;
   QMenu* popup_ = nullptr;
   QAction* oknoMenu_ = nullptr;
   bool watchingFrame_ = false;
