@@ -60,6 +60,10 @@ struct TRecordDn {
 // A catalogue row's list label from its Opis1, RC4 (length in metres, may be empty) and Typ.
 std::string SegmentCatalogueLabel(std::string_view opis1, std::string_view rc4, std::string_view typ);
 
+// The catalogue list's text: black while a picked entry is taken into the row's size (CBPobierz
+// checked), grey while the list only shows.
+inline TRgb SegmentCatalogueListFont(bool taking) { return taking ? colour::Black : colour::Gray; }
+
 // The option controls of the pages: CB2101 to CB2104 (bits 0 to 3 of option word 21), the joining
 // rule RG15 (option word 15), Edit21 and Edit22 (numeric options 21 and 22).
 enum class TSegmentOption { CB2101, CB2102, CB2103, CB2104, Edit21, Edit22, RG15 };

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -109,15 +110,11 @@ const ui::ControlId& EditGridControl(TSegmentPage page) {
   }
 }
 
-// The labels over a page's grids.
+// The one label over the grids of "MATERIAŁ" and "WYKOPY" ("SPADEK" has a label a column).
 const char* PageHeading(TSegmentPage page) {
-  switch (page) {
-    case TSegmentPage::Material:
-      return "Przesunięcie opisu na planie [mm]: dx, dy   |   Opis materiału w tabeli profilu";
-    case TSegmentPage::Trench:
-      return "Odcinki terenu   |   Szer. dna, Pods., Obs. [m]   Nach. ścian [ ° ] [tan]   Dren., Przykr.   |   Opis wykopu";
-    default: return "Dn/Dz [m, mm]   |   Próg   |   Rz. pocz.   |   Spadek [%]   |   Rz. końc.";
-  }
+  return page == TSegmentPage::Material
+             ? "Przesunięcie opisu na planie [mm]: dx, dy   |   Opis materiału w tabeli profilu"
+             : "Odcinki terenu   |   Szer. dna, Pods., Obs. [m]   Nach. ścian [ ° ] [tan]   Dren., Przykr.   |   Opis wykopu";
 }
 
 TFixedGrid FixedGridOf(std::string_view name) {
@@ -192,9 +189,13 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(1);
-    auto* heading = new QLabel(QString::fromUtf8(PageHeading(layout.Page)), page);
-    heading->setObjectName("Heading");
-    column->addWidget(heading);
+    if (layout.Page == TSegmentPage::Spadek) {
+      column->addWidget(SpadekHeading(page));
+    } else {
+      auto* heading = new QLabel(QString::fromUtf8(PageHeading(layout.Page)), page);
+      heading->setObjectName("Heading");
+      column->addWidget(heading);
+    }
     auto* row = new QHBoxLayout();
     row->setSpacing(0);
     column->addLayout(row, 1);
@@ -256,6 +257,10 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     for (int c : twin->Editable().ShownColumns()) editWidth += twin->Editable().columnWidth(c);
     twin->Editable().setMinimumWidth(editWidth);
     qtgrid::CursorGridView& editable = twin->Editable();
+    if (layout.Page == TSegmentPage::Spadek) {
+      spadekGrid_ = &editable;
+      editable.installEventFilter(this);
+    }
     editable.KeyHandler = [this](QKeyEvent& e) { return OnGridKey(e); };
     // The segments' delete handler says where a segment is deleted.
     editable.DeletesRowOnCtrlDelete = true;
@@ -333,7 +338,18 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
   sbKatalog_->setCheckable(true);
   side->addWidget(sbKatalog_);
 
-  panel1_ = new QFrame(sidePanel);
+  // The catalogue lies over the options below the button while it is open, as tall as they are.
+  sideStack_ = new QStackedWidget(sidePanel);
+  sideStack_->setObjectName("SideStack");
+  side->addWidget(sideStack_, 1);
+  sideOptions_ = new QWidget(sideStack_);
+  sideOptions_->setObjectName("SideOptions");
+  auto* options = new QVBoxLayout(sideOptions_);
+  options->setContentsMargins(0, 0, 0, 0);
+  options->setSpacing(2);
+  sideStack_->addWidget(sideOptions_);
+
+  panel1_ = new QFrame(sideStack_);
   panel1_->setObjectName("Panel1");
   panel1_->setFrameShape(QFrame::StyledPanel);
   auto* pv = new QVBoxLayout(panel1_);
@@ -345,13 +361,12 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
   listOdc1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   pv->addWidget(cbPobierz_);
   pv->addWidget(listOdc1_, 1);
-  side->addWidget(panel1_, 1);
-  panel1_->hide();
+  sideStack_->addWidget(panel1_);
 
   // The group's caption on two lines in a label (a group box title never wraps), the items in one
   // row. Broken by hand: a wrapped label's lines are not in the layout's least height, so a low
   // sheet cut them.
-  auto* rg15 = new QGroupBox(sidePanel);
+  auto* rg15 = new QGroupBox(sideOptions_);
   rg15->setObjectName("RG15");
   rg15_ = new QButtonGroup(rg15);
   auto* r15 = new QVBoxLayout(rg15);
@@ -369,13 +384,13 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
     rg15_->addButton(b, i++);
     r15Items->addWidget(b);
   }
-  side->addWidget(rg15);
+  options->addWidget(rg15);
 
-  cbEdycja_ = new QCheckBox(QString::fromUtf8("Edycja rzędnej\nwylotu"), sidePanel);
+  cbEdycja_ = new QCheckBox(QString::fromUtf8("Edycja rzędnej\nwylotu"), sideOptions_);
   cbEdycja_->setObjectName("CBEdycja");
-  side->addWidget(cbEdycja_);
+  options->addWidget(cbEdycja_);
 
-  auto* dec = new QGroupBox("Precycja", sidePanel);
+  auto* dec = new QGroupBox("Precycja", sideOptions_);
   dec->setObjectName("RGDec");
   rgDec_ = new QButtonGroup(dec);
   auto* rd = new QHBoxLayout(dec);
@@ -386,9 +401,9 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
     rgDec_->addButton(b, i++);
     rd->addWidget(b);
   }
-  side->addWidget(dec);
+  options->addWidget(dec);
 
-  side->addStretch();
+  options->addStretch();
   // As wide as its widest item; the wrapped caption and the catalogue list take that width.
   sidePanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
@@ -432,6 +447,57 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
   labelPrzebieg_->setObjectName("LabelPrzebieg");
   top->addWidget(labelPrzebieg_);
   static_cast<QVBoxLayout*>(page->layout())->insertLayout(0, top);
+}
+
+QWidget* SegmentsSheetWindow::SpadekHeading(QWidget* page) {
+  spadekHeading_ = new QWidget(page);
+  spadekHeading_->setObjectName("SpadekHeading");
+  // The start and end level change places when the profile is calculated from its end: those two
+  // show the registry's captions.
+  const struct {
+    const char* name;
+    const char* caption;
+    int field;
+    const ui::ControlId* bound;
+  } labels[] = {{"LabelODn", "Dn/Dz [m, mm]", segcol::ODn, nullptr},
+                {"LabelORC1", "Próg", segcol::ORC1, nullptr},
+                {"LabelORC2", "Rz. pocz.", segcol::ORC2, &ctl::FormOdcinki.LabelORC2},
+                {"LabelORC3", "Spadek [%]", segcol::ORC3, nullptr},
+                {"LabelORC4", "Rz. końc.", segcol::ORC4, &ctl::FormOdcinki.LabelORC4}};
+  int height = 0;
+  for (const auto& l : labels) {
+    auto* label = new QLabel(QString::fromUtf8(l.caption), spadekHeading_);
+    label->setObjectName(l.name);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    if (l.bound) binder_.Caption(label, *l.bound).EmptyKeeps(true);
+    spadekLabels_.emplace_back(label, l.field);
+    height = std::max(height, label->sizeHint().height());
+  }
+  spadekHeading_->setFixedHeight(height);
+  spadekHeading_->installEventFilter(this);
+  return spadekHeading_;
+}
+
+void SegmentsSheetWindow::PlaceSpadekHeading() {
+  qtgrid::CursorGridView& grid = *spadekGrid_;
+  // Each caption centred over its column; one wider than its column moves the captions on its
+  // left further left, so none covers another (the first may stand over the row marks).
+  std::vector<QRect> places;
+  for (const auto& [label, n] : spadekLabels_) {
+    QRect at;
+    for (int c : grid.ShownColumns())
+      if (model_->FieldOf(c) == n) {
+        const QPoint column = grid.viewport()->mapTo(this, QPoint(grid.columnViewportPosition(c), 0));
+        const int left = spadekHeading_->mapFrom(this, column).x();
+        const int width = std::max(grid.columnWidth(c), label->sizeHint().width());
+        at = QRect(left + (grid.columnWidth(c) - width) / 2, 0, width, spadekHeading_->height());
+      }
+    places.push_back(at);
+  }
+  constexpr int kGap = 4;
+  for (size_t i = places.size() - 1; i-- > 0;)
+    if (places[i].right() + kGap >= places[i + 1].left()) places[i].moveRight(places[i + 1].left() - kGap - 1);
+  for (size_t i = 0; i < places.size(); ++i) spadekLabels_[i].first->setGeometry(places[i]);
 }
 
 QCheckBox* SegmentsSheetWindow::OptionBox(const ui::ControlId& id, const char* caption, TSegmentOption option,
@@ -527,6 +593,10 @@ void SegmentsSheetWindow::ShowEditPanel() {
 }
 
 bool SegmentsSheetWindow::eventFilter(QObject* watched, QEvent* e) {
+  // The captions of "SPADEK" follow their columns wherever the layout puts the grid.
+  if (spadekGrid_ && (watched == spadekHeading_ || watched == spadekGrid_) &&
+      (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show))
+    PlaceSpadekHeading();
   if (e->type() == QEvent::MouseButtonPress)
     for (const auto& [edit, n] : yellowEdits_)
       if (edit == watched) {
@@ -559,8 +629,15 @@ void SegmentsSheetWindow::BindRegistry() {
   const auto& c = ctl::FormOdcinki;
   binder_.Check(sbKatalog_, c.SBKatalog,
                 [this](bool down) { model_->RunUserCommand([&] { form_.SBKatalogClick(down); }); });
-  binder_.Follow(c.Panel1, panel1_).Visible(true);
-  binder_.Toggle(cbPobierz_, c.CBPobierz, nullptr);
+  binder_.Follow(c.Panel1, panel1_).Visible(false).Then([this](const ui::ControlState& s) {
+    sideStack_->setCurrentWidget(s.visible ? static_cast<QWidget*>(panel1_) : sideOptions_);
+  });
+  binder_.Toggle(cbPobierz_, c.CBPobierz, nullptr).Then([this](const ui::ControlState& s) {
+    const TRgb font = SegmentCatalogueListFont(s.checked);
+    QPalette pal = listOdc1_->palette();
+    pal.setColor(QPalette::Text, QColor(font.R, font.G, font.B));
+    listOdc1_->setPalette(pal);
+  });
   binder_.Choice(listOdc1_, c.ListOdc1, [this] {
     const int index = p_.Controls.ItemIndex(ctl::FormOdcinki.ListOdc1);
     model_->RunUserCommand([&] { form_.ListOdc1Click(index); });

@@ -24,6 +24,7 @@ class QToolButton;
 class QPushButton;
 class QButtonGroup;
 class QFrame;
+class QStackedWidget;
 class QLabel;
 class QKeyEvent;
 class QLineEdit;
@@ -67,6 +68,9 @@ class SegmentsSheetWindow : public QWidget, private data::TProgramListener {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The captions over the columns of "SPADEK"'s editable grid, each placed over its column.
+  QWidget* SpadekHeading(QWidget* page);
+  void PlaceSpadekHeading();
   void BuildSpadekControls(QWidget* page);
   void BuildOptionControls();
   void BuildEditPanel(QVBoxLayout& v);
@@ -93,6 +97,9 @@ class SegmentsSheetWindow : public QWidget, private data::TProgramListener {
   std::array<std::vector<qtgrid::CursorGridView*>, 3> grids_;
   QToolButton* sbKatalog_ = nullptr;
   QFrame* panel1_ = nullptr;
+  // Below the "DN" button: the options (sideOptions_), or the catalogue over them.
+  QStackedWidget* sideStack_ = nullptr;
+  QWidget* sideOptions_ = nullptr;
   QCheckBox* cbPobierz_ = nullptr;
   QListWidget* listOdc1_ = nullptr;
   QCheckBox* cbEdycja_ = nullptr;
@@ -102,6 +109,9 @@ class SegmentsSheetWindow : public QWidget, private data::TProgramListener {
   std::array<QWidget*, 3> twins_{};
   QWidget* rightGrid_ = nullptr;
   QLabel* labelPrzebieg_ = nullptr;
+  QWidget* spadekHeading_ = nullptr;
+  qtgrid::CursorGridView* spadekGrid_ = nullptr;  // the editable grid the captions stand over
+  std::vector<std::pair<QLabel*, int>> spadekLabels_;  // caption, the field of its column
   QLabel* panelL_ = nullptr;
   QLabel* panel2_ = nullptr;
   qtgrid::CursorTableModel* projectModel_ = nullptr;

@@ -102,6 +102,36 @@ class SegmentsSheetFixture : public ::testing::Test {
     P().DP->LocateProfile(1, 0, 0);
   }
 
+  // The project's drawing settings (option words, numbers) as those of the project the fresh data
+  // folder starts with, in force as for a project the user made.
+  void CopyDrawingSettingsOfTheFirstProject() {
+    tables::Cursor c("fxSettings");
+    c.SetTable(P().WorkDb(), "Baza11.db");
+    c.Open();
+    ASSERT_FALSE(c.IsEmpty());
+    const int64_t from = c.Fields(0).AsInteger();
+    ASSERT_NE(from, kProject);
+    std::vector<std::vector<tables::Value>> rows;
+    for (c.First(); !c.Eof() && c.Fields(0).AsInteger() == from; c.Next()) {
+      std::vector<tables::Value> row;
+      for (int n = 0; n < c.FieldCount(); ++n) row.push_back(c.Fields(n).AsValue());
+      rows.push_back(std::move(row));
+    }
+    {
+      data::BusyScope busy(P());
+      for (std::vector<tables::Value>& row : rows) {
+        row[0] = tables::Value(int64_t(kProject));
+        c.Append();
+        for (int n = 0; n < c.FieldCount(); ++n) c.Fields(n).SetValue(row[size_t(n)]);
+        c.Post();
+      }
+    }
+    P().DM->RefreshProjectTables();
+    P().DP->RefreshAuxTables();
+    P().DP->LocateProject(kProject);
+    P().DP->RefreshProjectSummary();
+  }
+
   // Values of a route row found by its point name, read from the table itself.
   std::string RouteText(const std::string& name, int n) {
     tables::Cursor c("fxProbe");

@@ -38,6 +38,7 @@
 #include "platform/qt/TwinGridView.h"
 #include "data/ProfileReaders.h"
 #include "platform/ui/HeadlessShell.h"
+#include "sheets/qt/NetworkSheetWindow.h"
 #include "sheets/qt/SegmentsSheetWindow.h"
 
 namespace {
@@ -563,6 +564,9 @@ TEST_F(SegmentsSheetWindowTest, YellowEditsShowTheRowAndOpenTheirColumn) {
   EXPECT_EQ(Current(), "S4");
 }
 
+// The catalogue list's entries are grey while a pick only shows, black while "Pobierz
+// identyfikator" takes the picked entry into the row's size: re-coloured whenever the box changes,
+// also when the sheet's deactivation closes the catalogue and unticks it.
 TEST_F(SegmentsSheetWindowTest, TheCataloguePickWritesTheSegmentsSize) {
   Append("Baza12.db", {{"N0", int64_t(kProject)}, {"N1", int64_t(3)}, {"N9", std::string("PVC160")},
                        {"N39", std::string("PVC 160")}});
@@ -580,15 +584,153 @@ TEST_F(SegmentsSheetWindowTest, TheCataloguePickWritesTheSegmentsSize) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.center());
     QApplication::processEvents();
   };
+  // The pixels of the colour in the entries' text, the selected entry left out (its own colours).
+  const QColor black(0, 0, 0), grey(128, 128, 128);
+  auto ink = [&](QColor colour) {
+    list.viewport()->update();
+    QApplication::processEvents();
+    const QImage img = list.viewport()->grab().toImage();
+    int n = 0;
+    for (int row = 0; row < list.count(); ++row) {
+      if (list.item(row)->isSelected()) continue;
+      const QRect r = list.visualItemRect(list.item(row)) & img.rect();
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += img.pixelColor(x, y) == colour;
+    }
+    return n;
+  };
+  auto expectInk = [&](bool taking, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_GT(ink(taking ? black : grey), 20);
+    EXPECT_EQ(ink(taking ? grey : black), 0);
+  };
+  expectInk(false, "opened");
+  qttest::Screenshot(*sheet->window(), "segments-catalogue-grey" + qttest::ScreenSuffix() + ".png");
   // Without "Pobierz identyfikator" the list only shows.
   pick(1);
   EXPECT_EQ(RouteText("S3", segcol::ODn), "0.2");
   Click(Find<QCheckBox>("CBPobierz"));
+  expectInk(true, "ticked");
+  qttest::Screenshot(*sheet->window(), "segments-catalogue-black" + qttest::ScreenSuffix() + ".png");
   pick(1);
   EXPECT_EQ(RouteText("S3", segcol::ODn), "ST500");
   EXPECT_EQ(Current(), "S3");
   EXPECT_EQ(RouteText("S4", segcol::ODn), "0.2");
   EXPECT_EQ(Segments().State(), tables::DataSetState::Browse);
+  Click(Find<QCheckBox>("CBPobierz"));
+  expectInk(false, "unticked");
+  Click(Find<QCheckBox>("CBPobierz"));
+  expectInk(true, "ticked again");
+
+  // Another window active: the catalogue closes with its box unticked; opened again it is grey.
+  Main().activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+  EXPECT_FALSE(Find<QCheckBox>("CBPobierz").isChecked());
+  sheet->window()->activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == sheet->window(); }, 3000));
+  ClickCell("S3", segcol::ODn);
+  Click(Find<QToolButton>("SBKatalog"));
+  ASSERT_TRUE(Find<QWidget>("Panel1").isVisible());
+  expectInk(false, "opened again");
+}
+
+// The start and end level's captions over "SPADEK" change places while the profile is calculated
+// from its end: by the project's default direction chosen on the desktop, and by the profile's own
+// direction typed into SIEĆ. Each caption stands over its column.
+TEST_F(SegmentsSheetWindowTest, TheLevelCaptionsChangePlacesWhenTheProfileIsCalculatedFromItsEnd) {
+  auto& start = Find<QLabel>("LabelORC2");
+  auto& end = Find<QLabel>("LabelORC4");
+  auto& course = Find<QLabel>("LabelPrzebieg");
+  ASSERT_TRUE(start.isVisible() && end.isVisible());
+  // Each caption over its column of the editable grid, none over another.
+  auto expectOverTheirColumns = [&] {
+    qtgrid::CursorGridView& g = sheet->EditGrid(TSegmentPage::Spadek);
+    const struct {
+      const char* label;
+      int field;
+    } captions[] = {{"LabelODn", segcol::ODn}, {"LabelORC1", segcol::ORC1}, {"LabelORC2", segcol::ORC2},
+                    {"LabelORC3", segcol::ORC3}, {"LabelORC4", segcol::ORC4}};
+    int right = -1;
+    for (const auto& c : captions) {
+      SCOPED_TRACE(c.label);
+      auto& label = Find<QLabel>(c.label);
+      const QRect at(label.mapTo(sheet, QPoint()), label.size());
+      EXPECT_GT(at.left(), right) << "over the caption before";
+      right = at.right();
+      EXPECT_GE(label.width(), label.sizeHint().width()) << "caption cut";
+      if (c.field == segcol::ODn) continue;  // wider than its column: moved left of it
+      const QModelIndex cell = Cell("S2", c.field);
+      const QRect column(g.viewport()->mapTo(sheet, g.visualRect(cell).topLeft()), g.visualRect(cell).size());
+      EXPECT_GE(at.center().x(), column.left());
+      EXPECT_LE(at.center().x(), column.right());
+    }
+  };
+  expectOverTheirColumns();
+  EXPECT_EQ(start.text(), "Rz. pocz.");
+  EXPECT_EQ(end.text(), "Rz. końc.");
+
+  ASSERT_NO_FATAL_FAILURE(CopyDrawingSettingsOfTheFirstProject());
+  QWidget* desktop = Main().findChild<QWidget*>("WorkModes");
+  ASSERT_NE(desktop, nullptr);
+  if (!desktop->isVisible()) QTest::mouseClick(Main().findChild<QPushButton*>("SBPulpit"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return desktop->isVisible(); }, 3000));
+  auto desktopClick = [&](const char* name) {
+    auto* b = desktop->findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    QApplication::processEvents();
+  };
+  // The desktop's switches wait for "Konfiguracja".
+  desktopClick("CBKonfiguracja");
+  // The profile's own direction typed into SIEĆ's "PARAMETRY" (its pick list's editor).
+  auto typeDirection = [&](const QString& direction) {
+    QWidget& group = Main().CreateGroupWindow(2);
+    if (!group.isVisible()) Main().GroupButtonClick(2);
+    ASSERT_TRUE(WaitUntil([&] { return group.isVisible(); }, 3000));
+    group.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &group; }, 3000));
+    auto* network = group.findChild<sheets::network::NetworkSheetWindow*>();
+    ASSERT_NE(network, nullptr);
+    QTabWidget& tabs = network->Pages();
+    const int page = static_cast<int>(sheets::network::NetworkPage::Parameters);
+    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(page).center());
+    qtgrid::CursorGridView& grid = network->Grids(sheets::network::NetworkPage::Parameters).Editable();
+    qtgrid::CursorTableModel& m = network->Model();
+    int row = -1;
+    for (int r = 0; r < m.rowCount() && row < 0; ++r)
+      if (m.RowAt(r).Text(field::Kolektor) == "1" && m.RowAt(r).Text(field::Profil) == "0") row = r;
+    ASSERT_GE(row, 0);
+    const QModelIndex cell = m.index(row, network->ColumnOf(sheets::network::NetworkPage::Parameters, "Typ"));
+    grid.setFocus();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+    ASSERT_EQ(grid.currentIndex(), cell);
+    qttest::TypeText(&grid, direction.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != &grid) << "typing opened no editor";
+    qttest::TypeText(editor, direction.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  const struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool fromEnd;
+  } steps[] = {
+      {"desktop: Od końca", [&] { desktopClick("RG14011"); }, true},
+      {"desktop: Od początku", [&] { desktopClick("RG14010"); }, false},
+      {"SIEĆ: Koniec", [&] { typeDirection(QString::fromUtf8("Koniec")); }, true},
+      {"SIEĆ: Początek", [&] { typeDirection(QString::fromUtf8("Początek")); }, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    ASSERT_NO_FATAL_FAILURE(s.act());
+    EXPECT_EQ(start.text(), QString::fromUtf8(s.fromEnd ? "Rz. końc." : "Rz. pocz."));
+    EXPECT_EQ(end.text(), QString::fromUtf8(s.fromEnd ? "Rz. pocz." : "Rz. końc."));
+    EXPECT_EQ(course.text(), QString::fromUtf8(s.fromEnd ? "od końca profilu" : "od początku profilu"));
+    expectOverTheirColumns();
+    if (s.fromEnd && std::string(s.what).starts_with("desktop"))
+      qttest::Screenshot(*sheet->window(), "segments-spadek-from-end" + qttest::ScreenSuffix() + ".png");
+  }
 }
 
 TEST_F(SegmentsSheetWindowTest, AltETogglesTheOutletLevelBox) {
