@@ -20,6 +20,7 @@
 #include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
 #include "shell/MainForm.h"
+#include "statements/StatementDriver.h"
 
 namespace shell {
 
@@ -204,7 +205,7 @@ void TFormGDR::FillAtStartup() {
   ui.SetChecked(c.CBLpProfil1, false);
   ui.SetEnabled(c.SBLBox1, false);
   ui.SetEnabled(c.DBEdit1, false);
-  ui.SetText(c.LabelLista, "Lista profili:");
+  ui.SetText(c.LabelLista, statements::kProfileListFilled);
 }
 
 bool TFormGDR::Shown() const { return shown_; }
@@ -427,7 +428,7 @@ void TFormGDR::SBLBox1Click(bool down) {
   ui::Shell().ShowHintStrip(ui::kHintTip,
                             "Możliwe jest stosowanie znaku  \"-\"  do określenia zakresu profili  (np. 37-42,54-58,67-91).");
   ui.SetVisible(c.LBoxProfil, ui.Checked(c.CBLpProfil1));
-  ui.SetText(c.LabelLista, "Proszę czekać ...");
+  ui.SetText(c.LabelLista, statements::kProfileListFilling);
   std::vector<std::string> items;
   if (p_.DP && p_.DM && p_.DM->Profile.Active() && !p_.DM->Profile.IsEmpty()) {
     const auto& view = dock_ == GeneratorDock::Plan ? ctl::PlanView : ctl::ProfileView;
@@ -447,7 +448,7 @@ void TFormGDR::SBLBox1Click(bool down) {
     }
   }
   ui.SetText(c.LBoxProfil, Joined(items));
-  ui.SetText(c.LabelLista, "Lista profili:");
+  ui.SetText(c.LabelLista, statements::kProfileListFilled);
 }
 
 void TFormGDR::LBoxProfilClick(int item) {

@@ -85,6 +85,9 @@ bool ExactListActive(int scope, bool on);
 // for 2, the project otherwise): its running number padded with blanks to 8 characters, then its
 // identifier.
 std::vector<std::string> ScopeProfileItems(data::Program& p, int scope);
+// The caption over (or on the button of) a profile list while it fills, and once it is filled.
+inline constexpr const char* kProfileListFilling = "Proszę czekać ...";
+inline constexpr const char* kProfileListFilled = "Lista profili:";
 // A click on an item adds its running number to the exact list: directly after a trailing "-",
 // else after ",". A list that would grow beyond 50 characters, or a number already on the list,
 // is refused with a box. True when the list changed.

@@ -160,8 +160,12 @@ void ScopeControls::UpdateEnabling() {
 }
 
 void ScopeControls::FillProfileList() {
+  // The button says so while the list fills: painted at once, the loop does not run meanwhile.
+  listButton_->setText(QString::fromUtf8(kProfileListFilling));
+  listButton_->repaint();
   list_->clear();
   for (const std::string& item : ScopeProfileItems(p_, scope_->checkedId())) list_->addItem(Q(item));
+  listButton_->setText(QString::fromUtf8(kProfileListFilled));
 }
 
 }  // namespace statements::qt

@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +27,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../view/qt/SampleNetworkRun.h"
@@ -582,6 +585,66 @@ TEST_F(PrintWindowTest, PrinterlessPrintingAsksForTheFileAndWritesOverOnlyWhenTo
       EXPECT_EQ(hint(), "Dane zostały zapisane w pliku: " + earlier.string());
     }
   }
+}
+
+// The captions a button was painted with, each with the number of items its list held then.
+class PaintedCaptions : public QObject {
+ public:
+  PaintedCaptions(QAbstractButton& button, QListWidget& list) : button_(button), list_(list) {
+    button.installEventFilter(this);
+  }
+  ~PaintedCaptions() override { button_.removeEventFilter(this); }
+  std::vector<std::pair<std::string, int>> Seen;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == &button_ && e->type() == QEvent::Paint) Seen.emplace_back(button_.text().toStdString(), list_.count());
+    return false;
+  }
+
+ private:
+  QAbstractButton& button_;
+  QListWidget& list_;
+};
+
+// "Lista profili ..." pressed with "Dokładnie:" ticked: the button is painted saying "Proszę
+// czekać ..." before the list has its first profile, and says "Lista profili:" over the filled
+// list, with the tip on ranges in the hint strip.
+TEST_F(PrintWindowTest, TheProfileListButtonAsksToWaitWhileTheListFills) {
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  PrintWindow& w = OpenByKey("Ctrl+Shift+P");
+  Click("RGZakres20");
+  if (!Checked("CBLpProfil2")) Click("CBLpProfil2");
+  auto* button = Child<QToolButton>("SBLBox2");
+  auto* list = Child<QListWidget>("LBoxProfil");
+  ASSERT_TRUE(button && list);
+  ASSERT_TRUE(button->isEnabled());
+  EXPECT_EQ(button->text().toStdString(), "Lista profili ...");
+  EXPECT_FALSE(list->isVisible());
+  {
+    PaintedCaptions painted(*button, *list);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QApplication::processEvents();
+    const auto waiting = std::find_if(painted.Seen.begin(), painted.Seen.end(),
+                                      [](const auto& seen) { return seen.first == "Proszę czekać ..."; });
+    ASSERT_NE(waiting, painted.Seen.end()) << "never painted asking to wait";
+    EXPECT_EQ(waiting->second, 0) << "painted only once the list had its profiles";
+    EXPECT_EQ(painted.Seen.back().first, "Lista profili:");
+  }
+  EXPECT_TRUE(button->isChecked());
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->count(), 4) << "the project's profiles";
+  EXPECT_EQ(list->item(0)->text().left(8).toStdString(), "1       ");
+  EXPECT_EQ(quiet.HintStripText(),
+            "Możliwe jest stosowanie znaku  \"-\"  do określenia zakresu profili  (np. 14-23,25-36,42-58).");
+  EXPECT_TRUE(w.rect().contains(QRect(list->mapTo(&w, QPoint(0, 0)), list->size()))) << "the list inside the window";
+  qttest::Screenshot(w, "print-window-profile-list" + qttest::ScreenSuffix() + ".png");
+  // Released it hides the list; the caption stays as the list left it.
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  QApplication::processEvents();
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(button->text().toStdString(), "Lista profili:");
+  CloseWindow();
 }
 
 // From the desktop while a statement window holds the scope, the print window still offers the
