@@ -344,6 +344,8 @@ bool TFormGDR::Edit1Change(std::string_view text) {
   return true;
 }
 
+bool TFormGDR::Edit1KeyDown(int key) { return key == kDeleteKey; }
+
 void TFormGDR::EditLTscaleChange(std::string_view text) {
   p_.Controls.SetText(ctl::FormGDR.EditLTscale, text);
   if (const auto g7 = LinetypeScaleOf(text)) StoreConfig("G7", *g7);

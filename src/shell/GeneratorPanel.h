@@ -61,6 +61,9 @@ std::string PickedNumber(std::string_view item);
 // A pick-list item: the running number padded with blanks to 8 characters, then the profile's ID.
 std::string ProfileListItem(int wersja, std::string_view id);
 
+// The virtual-key code of Delete, as the key handlers take it.
+inline constexpr int kDeleteKey = 46;
+
 class TFormGDR {
  public:
   explicit TFormGDR(data::Program& p);
@@ -86,6 +89,9 @@ class TFormGDR {
   // The file name (Txt4). A name that is no bare file name is refused with a box and the previous
   // name comes back into the edit; false then.
   bool Edit1Change(std::string_view text);
+  // Whether the file name's edit swallows a key (by its virtual-key code): Delete deletes nothing
+  // there.
+  static bool Edit1KeyDown(int key);
   void EditLTscaleChange(std::string_view text);
   void EditOSMOdeChange(std::string_view text);
   void CBEraseClick(bool checked);

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -146,6 +147,8 @@ GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent)
   fileRow->addWidget(new QLabel("Nazwa pliku:", this));
   QLineEdit* name = edit(c.Edit1, 50, this);
   binder_.Typed(name, c.Edit1, [this](const QString& t) { logic_.Edit1Change(S(t)); });
+  name->installEventFilter(this);
+  name_ = name;
   fileRow->addWidget(name, 1);
   auto* where = new QPushButton("Lokalizacja", this);
   where->setObjectName("SBPath");
@@ -257,6 +260,15 @@ void GeneratorPanel::DockInto(QWidget* host) {
 void GeneratorPanel::Undock() {
   hide();
   if (parentWidget() != home_) setParent(home_, Qt::Window);
+}
+
+bool GeneratorPanel::eventFilter(QObject* watched, QEvent* e) {
+  // A swallowed key ends at its press: the edit's own shortcut claim stays, so no window's
+  // shortcut takes it either.
+  if (watched == name_ && e->type() == QEvent::KeyPress &&
+      shell::TFormGDR::Edit1KeyDown(static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete ? shell::kDeleteKey : 0))
+    return true;
+  return QWidget::eventFilter(watched, e);
 }
 
 void GeneratorPanel::closeEvent(QCloseEvent* e) {

@@ -13,6 +13,7 @@
 #include "shell/GeneratorPanel.h"
 
 class QButtonGroup;
+class QLineEdit;
 
 namespace data {
 class Program;
@@ -36,6 +37,8 @@ class GeneratorPanel : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // The file name's keys pass its key handler first.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   QButtonGroup* Radios(QWidget* box, ui::ControlId id, const std::vector<QString>& items);
@@ -46,6 +49,7 @@ class GeneratorPanel : public QWidget {
   QWidget* home_ = nullptr;
   shell::TFormGDR logic_;
   ui::qt::ControlBinder binder_;
+  QLineEdit* name_ = nullptr;  // Edit1
 };
 
 }  // namespace shell::qt

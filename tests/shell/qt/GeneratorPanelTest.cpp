@@ -8,9 +8,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include <memory>
 
+#include "../../view/qt/SampleNetworkRun.h"
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
 #include "data/ControlNames.h"
@@ -162,6 +164,69 @@ TEST_F(GeneratorPanelQtTest, ChangesReachTheSettingsAndAScreenshotIsTaken) {
   qttest::WaitUntil([] { return false; }, 100);
   qttest::Screenshot(*panel, "generator-panel.png");
   EXPECT_TRUE(fs::exists(qttest::ScreensFolder() / "generator-panel.png"));
+}
+
+// The panel docked in the profile view of the started program, as the user meets it there.
+class GeneratorPanelInProgramTest : public qttest::SampleNetworkRun {
+ protected:
+  GeneratorPanelInProgramTest() : SampleNetworkRun("qt-generator-docked") {}
+  int RouteRows() {
+    tables::Cursor c("probeRoute");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    return c.RecordCount();
+  }
+};
+
+// The drawing's file name: Delete deletes nothing there, with or without a modifier and over a
+// selection, and starts nothing else (no question, no row gone); Backspace and typing edit the
+// name, which Enter stores.
+TEST_F(GeneratorPanelInProgramTest, TheFileNameSwallowsDelete) {
+  view::qt::SheetPane* pane = OpenSheetPane("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  auto* generator = window.findChild<QAbstractButton*>("SBGenerator");
+  ASSERT_NE(generator, nullptr);
+  QTest::mouseClick(generator, Qt::LeftButton, {}, generator->rect().center());
+  QWidget* panel = window.findChild<QWidget*>("FormGDR");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->isVisible());
+  auto* name = panel->findChild<QLineEdit*>("Edit1");
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(name->isVisible());
+  const QString before = name->text();
+  ASSERT_EQ(before, "Rysunek");
+  // At the name's first letter, where Delete would take it.
+  QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(3, name->height() / 2));
+  ASSERT_TRUE(name->hasFocus());
+  ASSERT_EQ(name->cursorPosition(), 0);
+  const int rows = RouteRows();
+  const std::string stored = P().DMC->Config.FieldByName("Txt4").AsString();
+  quiet.ClearCalls();
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    bool selectAll;
+  } cases[] = {{Qt::NoModifier, false}, {Qt::ControlModifier, false}, {Qt::ShiftModifier, false},
+               {Qt::NoModifier, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.modifiers.toInt()) + (c.selectAll ? " over the whole name" : ""));
+    if (c.selectAll) QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Delete, c.modifiers);
+    QApplication::processEvents();
+    EXPECT_EQ(name->text(), before);
+  }
+  EXPECT_TRUE(quiet.Calls().empty()) << "Delete started something";
+  EXPECT_EQ(RouteRows(), rows);
+  EXPECT_EQ(P().DMC->Config.FieldByName("Txt4").AsString(), stored);
+  // The other keys edit as ever.
+  QTest::keyClick(name, Qt::Key_End);
+  QTest::keyClick(name, Qt::Key_Backspace);
+  QTest::keyClicks(name, "i-2");
+  QTest::keyClick(name, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(name->text(), "Rysunei-2");
+  EXPECT_EQ(P().DMC->Config.FieldByName("Txt4").AsString(), "Rysunei-2");
+  qttest::Screenshot(window, "profile-generator-file-name" + qttest::ScreenSuffix() + ".png");
 }
 
 }  // namespace
