@@ -184,6 +184,7 @@ void TMainCommands::Run(MainCommand command) {
       if (PopupFilesMenu) PopupFilesMenu();
       break;
     case C::Projects:
+      host.CloseSettingsPanels();
       host.HideDesktopStatus();
       if (FocusProjectGrid) FocusProjectGrid();
       break;

@@ -125,7 +125,7 @@ const std::vector<ButtonHint>& MainButtonHints() {
       {"SBKonfiguracja", "Ustawienia konfiguracyjne"},
       {"SBZestawienia", "Podprogramy zestawieniowe"},
       {"SBPomoc", "Przewodnik po programie"},
-      {"SBPulpit", "Zamknięcie pulpitu"},
+      {"SBPulpit", kDesktopCloseHint},
       {"SBSiec", "Otwarcie grupy SIEĆ"},
       {"SBTrasa", "Otwarcie grupy TRASA"},
       {"SBOdcinki", "Otwarcie grupy ODCINKI"},
@@ -314,6 +314,16 @@ bool TFormMain::CheckProjectExists() {
   }
   host_.HideDesktopStatus();
   return false;
+}
+
+bool TFormMain::DesktopMayCollapse() {
+  UserAction action(p_);
+  ShowBusyPanel();
+  PostIfEditing(p_.DMC->Config);
+  PostIfEditing(p_.DM->Projekty);
+  if (p_.Closing || host_.DesktopStatusShown()) return false;
+  if (p_.DP->ProjektyPom.Active()) p_.DP->ProjektyPom.Refresh();
+  return CheckProjectExists();
 }
 
 bool TFormMain::CheckProfileExists(const std::function<void()>& openNetworkSheet) {

@@ -68,6 +68,8 @@ class MainWindowHost : public LayoutHost {
   virtual void CollapseActiveWindow() {}
   virtual void ShowDesktopStatus(std::string_view line1, std::string_view line2) = 0;
   virtual void HideDesktopStatus() = 0;
+  // Whether the desktop shows a status in place of its list of projects (a file being read).
+  virtual bool DesktopStatusShown() const { return false; }
   virtual void ShowRepairButton(bool on) = 0;
   virtual void ShowBusyIndicator(bool on) = 0;
   // The caption, the open file's name and state and the project list changed.
@@ -232,6 +234,11 @@ class TFormMain : public data::TProgramListener {
   // opened through `openNetworkSheet`); false when the user declined.
   bool CheckProjectExists();
   bool CheckProfileExists(const std::function<void()>& openNetworkSheet);
+  // Whether the open desktop may fold (F12, its button, a sheet or view coming forward): pending
+  // edits of the settings and of the project row are posted first. It stays open while the
+  // program closes, while it shows a status in place of the projects, and while the file has no
+  // project (the user is asked to make one), so a file has a project before the desktop folds.
+  bool DesktopMayCollapse();
   void F41Click();
   void CF41Click();
   // The two sheet windows' cores and the profile sheet state (made by FormCreate).

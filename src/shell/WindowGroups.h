@@ -119,6 +119,10 @@ int RefocusTarget(int activeGroup, int previousGroup, uint32_t visibleGroups);
 // the key, `Open` while the view is shown, `Closed` after it was closed.
 enum class HintState { Initial, Open, Closed };
 std::string GroupButtonHint(int group, HintState state);
+// The desktop button's hint, which says what its next press (or F12) does: fold the open desktop,
+// or bring it back.
+inline constexpr const char* kDesktopCloseHint = "Zamknięcie pulpitu <F12>";
+inline constexpr const char* kDesktopReturnHint = "Powrót do pulpitu <F12>";
 // The key of a group button ("Alt+S" ... "F10"), as a key sequence text.
 const char* GroupKey(int group);
 // The group's caption name ("SIEĆ" ... "PROFIL").

@@ -206,13 +206,17 @@ void NetworkKindChanged(data::Program& p) {
   drawing::RegenerateProfileView(ui::Shell(), false, true, true);
 }
 
+const std::array<ui::ControlId, 4>& GuardedSwitches() {
+  static const std::array<ui::ControlId, 4> guarded{ctl::FormMain.CmBoxConfig, ctl::FormMain.CmBoxSiec,
+                                                    ctl::FormMain.CmBoxSpadek, ctl::FormMain.RG1401};
+  return guarded;
+}
+
 namespace {
 
 // The switches that change a project's kind and computation: only while "Konfiguracja" is checked.
 void EnableGuardedSwitches(ui::Controls& ui, bool on) {
-  for (const ui::ControlId& id :
-       {ctl::FormMain.CmBoxConfig, ctl::FormMain.CmBoxSiec, ctl::FormMain.CmBoxSpadek, ctl::FormMain.RG1401})
-    ui.SetEnabled(id, on);
+  for (const ui::ControlId& id : GuardedSwitches()) ui.SetEnabled(id, on);
 }
 
 }  // namespace

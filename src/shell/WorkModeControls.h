@@ -3,7 +3,10 @@
 // the network kind with its defaults, and the "Konfiguracja" switch that unlocks the kind, the
 // flow, the level reference and the slope direction. Each handler does nothing while the program
 // is busy (filling the controls must not store them).
+#include <array>
+
 #include "data/Program.h"
+#include "platform/ui/Controls.h"
 
 namespace shell {
 
@@ -34,6 +37,10 @@ void NetworkKindChanged(data::Program& p);
 
 // "Konfiguracja" checked or not: the four switches it guards follow.
 void KonfiguracjaClicked(data::Program& p);
+// The switches "Konfiguracja" guards (network kind, level reference, flow, slope direction) and
+// their hint, which says why they may be locked.
+const std::array<ui::ControlId, 4>& GuardedSwitches();
+inline constexpr const char* kGuardedSwitchHint = "Przełącznik aktywny po włączeniu opcji \"Konfiguracja\"";
 
 // The hint naming what the crossing descriptions hold, while the profile window's panel shows.
 void ShowCrossingDescriptionHint(data::Program& p);

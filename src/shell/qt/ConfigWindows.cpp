@@ -147,7 +147,7 @@ void ConfigWindows::Toggle(MainCommand command) {
 
 void ConfigWindows::CloseConfigWindows(int exceptGroup) {
   CloseOwnWindows(exceptGroup);
-  if (CloseOtherWindows) CloseOtherWindows();
+  if (CloseOtherWindows) CloseOtherWindows(exceptGroup);
 }
 
 void ConfigWindows::CloseOwnWindows(int exceptGroup) {

@@ -29,8 +29,8 @@ class ConfigWindows : public QObject, public data::TProgramListener {
   // The command's window shown when its contents are hidden, closed when it is the active window,
   // else brought forward.
   void Toggle(MainCommand command);
-  // Closes the configuration windows but the one of `exceptGroup` (0: all), and hides the
-  // statement windows.
+  // Closes the configuration windows but the one of `exceptGroup` (0: all): these three and the
+  // other windows below, with the statement windows.
   void CloseConfigWindows(int exceptGroup);
   // The three windows alone closed but the one of `exceptGroup`.
   void CloseOwnWindows(int exceptGroup);
@@ -48,8 +48,9 @@ class ConfigWindows : public QObject, public data::TProgramListener {
   // The window Ctrl+F9, Ctrl+F10 or Ctrl+F11 opens, when it exists; null for any other command.
   ConfigWindow* WindowOf(MainCommand command) const;
 
-  // The windows that give way when one of these opens: the statements and the descriptions window.
-  std::function<void()> CloseOtherWindows;
+  // The windows that give way when one of these opens: the statements, the descriptions window
+  // and the vertical descriptions list, but the one of the group given.
+  std::function<void(int exceptGroup)> CloseOtherWindows;
   // The main window's ActiveGroup and PreviousGroup, set when a configuration window is activated.
   int* ActiveGroup = nullptr;
   int* PreviousGroup = nullptr;

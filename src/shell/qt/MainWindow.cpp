@@ -38,6 +38,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "platform/qt/ElidedLabel.h"
 #include "platform/qt/SheetFont.h"
 #include "platform/tables/Cursor.h"
 #include "sheets/qt/NetworkSheetWindow.h"
@@ -83,6 +84,7 @@
 #include "shell/qt/VersionFetcher.h"
 #include "view/qt/SheetPane.h"
 #include "shell/qt/DesktopLinks.h"
+#include "shell/qt/DesktopSummary.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "data/DrawingConfig.h"
@@ -437,17 +439,19 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   QFont big = font();
   big.setPointSize(big.pointSize() + 4);
   big.setBold(true);
-  fileTitle_ = new QLabel(fileBox);
+  // A long name or folder leaves the summary beside them its room.
+  fileTitle_ = new ui::qt::ElidedLabel(Qt::ElideRight, fileBox);
   fileTitle_->setObjectName("LabelPlik");
   fileTitle_->setFont(big);
   fileState_ = new QLabel(fileBox);
   fileState_->setObjectName("LabelStan");
-  fileFolder_ = new QLabel(fileBox);
+  fileFolder_ = new ui::qt::ElidedLabel(Qt::ElideMiddle, fileBox);
   fileFolder_->setObjectName("LabelFolder");
   fv->addWidget(fileTitle_);
   fv->addWidget(fileState_);
   fv->addWidget(fileFolder_);
   fileRow->addWidget(fileBox, 1);
+  fileRow->addWidget(new DesktopSummary(p_, desktop_), 2);
   auto* version = new QLabel(desktop_);
   version->setObjectName("Label7");
   version->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -523,20 +527,22 @@ void MainWindow::BindCommandKeys() {
   configWindows_ = new ConfigWindows(p_, *this);
   configWindows_->ActiveGroup = &form_.ActiveGroup;
   configWindows_->PreviousGroup = &form_.PreviousGroup;
-  configWindows_->CloseOtherWindows = [this] {
+  configWindows_->CloseOtherWindows = [this](int except) {
     for (QWidget* w : std::initializer_list<QWidget*>{earthworks_, balance_, nodeList_, wellElements_})
       if (w && w->isVisible()) w->hide();
-    if (auto* t = findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly); t && t->isVisible()) t->close();
+    if (auto* t = findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
+        t && t->isVisible() && except != kTextConfigGroup)
+      t->close();
+    if (descriptions_ && descriptions_->isVisible() && except != sheets::kDescriptionsGroup) descriptions_->close();
   };
   commands_.ToggleConfigWindow = [this](MainCommand c) { configWindows_->Toggle(c); };
   sheetShell_.CloseConfigWindows = [this](int except) { configWindows_->CloseConfigWindows(except); };
   commands_.ToggleHelpCallouts = [this] { help_->Toggle(); };
   commands_.ToggleQuickHelp = [this] { ToggleQuickHelp(); };
   commands_.ToggleTraining = [this] { Training().Toggle(false); };
+  // Only the open desktop's list: the configuration keys and Alt+P leave a folded desktop folded.
   commands_.FocusProjectGrid = [this] {
-    if (!desktopOpen_) OpenDesktop();
-    desktopPages_->setCurrentIndex(0);
-    projects_->Grid()->setFocus();
+    if (desktopOpen_ && !DesktopStatusShown()) projects_->Grid()->setFocus();
   };
   for (const MainCommandEntry& e : MainCommandTable()) {
     if (e.Owner != KeyOwner::Commands || !*e.Key) continue;
@@ -758,6 +764,9 @@ WorkstationPanelWindow* MainWindow::ShowPanel(WorkstationPanelWindow*& slot) {
 }
 
 void MainWindow::CloseSettingsPanels() {
+  if (auto* folders = findChild<FolderSettingsWindow*>("FormDir", Qt::FindDirectChildrenOnly);
+      folders && folders->isVisible())
+    folders->close();
   for (WorkstationPanelWindow* w : panels_)
     if (w) w->close();
   if (quickHelp_ && quickHelp_->isVisible()) quickHelp_->close();
@@ -929,6 +938,12 @@ void MainWindow::GroupButtonClick(int group, GroupPress how) {
         return;
       }
       w.OpenByGroupButton();
+      // An open route-change report stays in front of a sheet: its entries are what to see next.
+      if (auto* report = findChild<RouteChangeReportWindow*>("FormAlert", Qt::FindDirectChildrenOnly);
+          report && report->isVisible() && !IsGroupView(group)) {
+        report->raise();
+        report->activateWindow();
+      }
       break;
     case GroupButtonAction::Close:
       w.hide();
@@ -1003,12 +1018,19 @@ void MainWindow::GroupWindowHidden(GroupWindow& w) {
   }
   if (closed_ || !isVisible()) return;
   if (form_.ActiveGroup == group) form_.ActiveGroup = form_.PreviousGroup;
-  // Grey while no sheet, view or desktop is open.
+  RefocusAfterGroupClose();
+}
+
+void MainWindow::RefocusAfterGroupClose() {
   uint32_t visible = 0;
   for (auto& [n, g] : groups_)
     if (g->isVisible()) visible |= 1u << GroupOfLayoutNumber(n);
+  // Grey while no sheet, view, desktop or configuration window is open.
+  const bool configOpen = (configWindows_ && (configWindows_->Drawing() || configWindows_->Options() ||
+                                              configWindows_->Table())) ||
+                          descriptions_ || findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
   QPalette idle;
-  if (!visible && !desktopOpen_) idle.setColor(QPalette::Window, QColor(192, 192, 192));
+  if (!visible && !desktopOpen_ && !configOpen) idle.setColor(QPalette::Window, QColor(192, 192, 192));
   setPalette(idle);
   const int target = RefocusTarget(form_.ActiveGroup, form_.PreviousGroup, visible);
   if (target == kGroupDesktop) activateWindow();
@@ -1172,7 +1194,12 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 void MainWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow() && startFinished_ && !closed_) {
-    if (!popupClosing_) CloseSettingsPanels();
+    // Not what a closing popup opened. The configuration windows give way to the main window,
+    // unless help shows its last sheet, the wells' page of the descriptions window.
+    if (!popupClosing_) {
+      if (!(help_->On() && form_.HelpSheet == kHelpSheets)) CloseConfigWindows(0);
+      CloseSettingsPanels();
+    }
     form_.FormActivate();
   }
 }
@@ -1186,7 +1213,7 @@ void MainWindow::Terminate() {
 
 void MainWindow::OpenDesktop() {
   desktopOpen_ = true;
-  pulpit_->setChecked(true);
+  ShowDesktopButton(true);
   desktop_->show();
   setFixedSize(kWidth, kToolBarHeight + kDesktopHeight);
   // The profile left is computed with its connections before another project can be chosen here.
@@ -1194,10 +1221,23 @@ void MainWindow::OpenDesktop() {
 }
 
 void MainWindow::CollapseDesktop() {
+  if (!form_.DesktopMayCollapse()) return;
   desktopOpen_ = false;
-  pulpit_->setChecked(false);
+  CloseSettingsPanels();
+  HideDesktopStatus();
   desktop_->hide();
   setFixedSize(kWidth, kToolBarHeight);
+  ShowDesktopButton(false);
+  Refresh();
+  // Folded by F12 or its button, the keyboard goes where the user worked; folded because another
+  // window came forward, that window keeps it.
+  const QWidget* active = QApplication::activeWindow();
+  if (!active || active == this) RefocusAfterGroupClose();
+}
+
+void MainWindow::ShowDesktopButton(bool open) {
+  pulpit_->setChecked(open);
+  pulpit_->setToolTip(QString::fromUtf8(open ? kDesktopCloseHint : kDesktopReturnHint));
 }
 
 void MainWindow::CollapseActiveWindow() {
@@ -1225,6 +1265,8 @@ void MainWindow::ShowDesktopStatus(std::string_view line1, std::string_view line
 
 void MainWindow::HideDesktopStatus() { desktopPages_->setCurrentIndex(0); }
 
+bool MainWindow::DesktopStatusShown() const { return desktopPages_->currentIndex() != 0; }
+
 void MainWindow::ShowRepairButton(bool on) { repair_->setVisible(on); }
 
 void MainWindow::ShowPlatformHints(bool on) { SetToolTipsShown(on); }
@@ -1236,7 +1278,7 @@ void MainWindow::CommandButtonsEnabled(bool on) {
     const auto g = groups_.find(n);
     b->setChecked(g != groups_.end() && g->second->isVisible());
   }
-  pulpit_->setChecked(desktopOpen_);
+  ShowDesktopButton(desktopOpen_);
 }
 
 void MainWindow::ShowBusyIndicator(bool on) {
@@ -1252,9 +1294,9 @@ void MainWindow::Refresh() {
       if (g->isVisible()) g->setWindowTitle(Q(p_.Hooks.FormatGroupCaption(GroupName(GroupOfLayoutNumber(n)))));
   }
   if (descriptions_ && descriptions_->isVisible()) descriptions_->RefreshList();
-  fileTitle_->setText("Plik: " + Q(f.FileTitle));
+  fileTitle_->SetText("Plik: " + Q(f.FileTitle));
   fileState_->setText("Stan: " + Q(shell::ShownFileState(f)));
-  fileFolder_->setText("Folder: " + Q(f.FileFolder.string()));
+  fileFolder_->SetText("Folder: " + Q(f.FileFolder.string()));
 }
 
 void MainWindow::FileStateChanged() {
@@ -1315,7 +1357,7 @@ void MainWindow::SelectConfigPage(MainCommand command, int page) {
 }
 
 void MainWindow::CloseConfigWindows(int except) {
-  if (configWindows_) configWindows_->CloseOwnWindows(except);
+  if (configWindows_) configWindows_->CloseConfigWindows(except);
 }
 
 // The vertical descriptions list: shown when it is not, closed (and freed) when it is.

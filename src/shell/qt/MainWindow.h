@@ -28,6 +28,9 @@ class QFrame;
 namespace sheets::qt {
 class DescriptionsWindow;
 }
+namespace ui::qt {
+class ElidedLabel;
+}
 namespace statements::qt {
 class EarthworksWindow;
 class ProjectCheckWindow;
@@ -170,7 +173,8 @@ class MainWindow : public QWidget, public MainWindowHost, private data::TProgram
   bool StartFinished() const { return startFinished_; }
   // The vertical descriptions list while it exists (made by its menu item, freed when closed).
   sheets::qt::DescriptionsWindow* Descriptions() const;
-  // The drawing, options and table configuration windows closed but the one of group `except`.
+  // The configuration windows (drawing, options, table, descriptions, vertical descriptions)
+  // closed but the one of group `except` (0: all), and the statement windows with them.
   void CloseConfigWindows(int except);
   void SelectConfigPage(MainCommand command, int page);
   QWidget* ShowConfigSheet(int sheet);
@@ -219,6 +223,7 @@ class MainWindow : public QWidget, public MainWindowHost, private data::TProgram
   void CollapseActiveWindow() override;
   void ShowDesktopStatus(std::string_view line1, std::string_view line2) override;
   void HideDesktopStatus() override;
+  bool DesktopStatusShown() const override;
   void ShowRepairButton(bool on) override;
   void ShowBusyIndicator(bool on) override;
   void CommandButtonsEnabled(bool on) override;
@@ -262,6 +267,11 @@ class MainWindow : public QWidget, public MainWindowHost, private data::TProgram
   QPoint PlaceGroupWindow(GroupWindow& w, int top);
   WorkstationPanelWindow* ShowPanel(WorkstationPanelWindow*& slot);
   void GroupWindowHidden(GroupWindow& w);
+  // After a sheet or view closed or the desktop folded: the main window greyed while no window of
+  // its groups shows, and the keyboard to the window of the active group (or the next open one).
+  void RefocusAfterGroupClose();
+  // The desktop button down while the desktop is open, its hint saying what F12 does next.
+  void ShowDesktopButton(bool open);
   int ConfigValue(const char* field) const;
   void OpenHandedOverFiles();
   void BindCommandKeys();
@@ -303,9 +313,9 @@ class MainWindow : public QWidget, public MainWindowHost, private data::TProgram
   QPushButton* repair_;
   QWidget* desktop_;
   QStackedWidget* desktopPages_;
-  QLabel* fileTitle_;
+  ui::qt::ElidedLabel* fileTitle_;
   QLabel* fileState_;
-  QLabel* fileFolder_;
+  ui::qt::ElidedLabel* fileFolder_;
   QLabel* status1_;
   QLabel* status2_;
   ProjectGridPanel* projects_;

@@ -17,9 +17,11 @@
 #include "platform/qt/ControlBinder.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
+#include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "shell/MainForm.h"
 #include "shell/ProjectCommands.h"
+#include "shell/qt/DesktopSummary.h"
 
 namespace shell::qt {
 
@@ -80,6 +82,9 @@ ProjectGridPanel::ProjectGridPanel(data::Program& p, TFormMain& form, QWidget* p
   nav->addWidget(Navigator("DBNavigator1",
                            [this](int s) { ProjectNavigatorClick(form_, static_cast<Step>(s)); }),
                  0, 1);
+  projectNumber_ = new QLabel(this);
+  projectNumber_->setObjectName("DBTextNavProjekt");
+  nav->addWidget(projectNumber_, 0, 2);
   nav->addWidget(new QLabel("Profil", this), 1, 0);
   nav->addWidget(Navigator("DBNavigator2",
                            [this](int s) { ProfileNavigatorClick(form_, static_cast<Step>(s)); }),
@@ -129,10 +134,18 @@ ProjectGridPanel::ProjectGridPanel(data::Program& p, TFormMain& form, QWidget* p
   listener_ = p_.Controls.AddListener(ctl::FormMain.Window, [this](std::string_view window, std::string_view) {
     if (window == ctl::FormMain.Name) Sync();
   });
+  // The current project's number beside its navigator follows the projects' row.
+  projectListener_ = p_.DM->Projekty.AddListener([this](tables::Cursor& c, tables::CursorEvent) {
+    if (const QString n = CurrentRowText(c, field::Projekt); projectNumber_->text() != n) projectNumber_->setText(n);
+  });
+  projectNumber_->setText(CurrentRowText(p_.DM->Projekty, field::Projekt));
   Sync();
 }
 
-ProjectGridPanel::~ProjectGridPanel() { p_.Controls.RemoveListener(listener_); }
+ProjectGridPanel::~ProjectGridPanel() {
+  p_.Controls.RemoveListener(listener_);
+  p_.DM->Projekty.RemoveListener(projectListener_);
+}
 
 QWidget* ProjectGridPanel::Grid() const { return grid_; }
 

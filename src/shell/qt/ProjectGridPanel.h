@@ -46,7 +46,9 @@ class ProjectGridPanel : public QWidget {
   QRadioButton* all_ = nullptr;
   QRadioButton* local_ = nullptr;
   QLabel* profile_ = nullptr;
+  QLabel* projectNumber_ = nullptr;
   ui::Controls::ListenerId listener_{};
+  int projectListener_ = -1;
 };
 
 }  // namespace shell::qt

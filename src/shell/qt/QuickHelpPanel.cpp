@@ -244,6 +244,8 @@ QPushButton* QuickHelpPanel::Jump(QWidget* parent, const char* name, const char*
 
 void QuickHelpPanel::ShowUnder() {
   setWindowTitle(QString::fromStdString(FormatGroupCaption("PLAN PROJEKTU", GatherCaptionFacts(main_.Form().Program()))));
+  // It lies over the desktop, where the configuration windows stand.
+  main_.CloseConfigWindows(0);
   main_.CloseSettingsPanels();
   main_.HideDesktopStatus();
   const QRect m = main_.frameGeometry();

@@ -624,16 +624,7 @@ void InstallTextConfigWindow(MainWindow& main, data::Program& program) {
       links.ActiveGroup = &form.ActiveGroup;
       links.PreviousGroup = &form.PreviousGroup;
       // The other configuration and statement windows close when this one comes forward.
-      links.CloseConfigWindows = [mainWindow](int except) {
-        if (except == kTextConfigGroup) {
-          if (auto* d = mainWindow->Descriptions(); d && d->isVisible()) d->close();
-        }
-        for (QWidget* s : std::initializer_list<QWidget*>{mainWindow->Earthworks(), mainWindow->MaterialBalance(),
-                                                          mainWindow->NodeList(), mainWindow->WellElements()})
-          if (s && s->isVisible()) s->close();
-        // The drawing, options and table windows too: one configuration window at a time.
-        mainWindow->CloseConfigWindows(except);
-      };
+      links.CloseConfigWindows = [mainWindow](int except) { mainWindow->CloseConfigWindows(except); };
       // Closed, it gives every shown drawing sheet its keys back.
       links.EnableViewShortcuts = [mainWindow] {
         for (int number : {7, 8})

@@ -25,6 +25,13 @@ namespace shell::qt {
 
 namespace {
 QString Q(const char* s) { return QString::fromUtf8(s); }
+
+// A switch that "Konfiguracja" locks says so in its hint, locked or not.
+QWidget* HintIfGuarded(ui::ControlId id, QWidget* w) {
+  for (const ui::ControlId& guarded : GuardedSwitches())
+    if (guarded.Name == id.Name) w->setToolTip(Q(kGuardedSwitchHint));
+  return w;
+}
 }  // namespace
 
 WorkModePanel::WorkModePanel(data::Program& p, TFormMain& form, QWidget* parent)
@@ -158,7 +165,9 @@ void WorkModePanel::Run(const std::function<void()>& handler) {
 }
 
 QComboBox* WorkModePanel::Combo(ui::ControlId id, const QStringList& items, std::function<void()> changed) {
-  return binder_.Combo(this, id, items, std::move(changed));
+  QComboBox* combo = binder_.Combo(this, id, items, std::move(changed));
+  HintIfGuarded(id, combo);
+  return combo;
 }
 
 QCheckBox* WorkModePanel::Box(ui::ControlId id, const QString& caption, std::function<void()> changed) {
@@ -170,7 +179,7 @@ QWidget* WorkModePanel::Radios(ui::ControlId id, const QStringList& items, std::
   auto* row = new QHBoxLayout(holder);
   row->setContentsMargins(0, 0, 0, 0);
   binder_.Radios(holder, row, id, items, std::move(changed));
-  return holder;
+  return HintIfGuarded(id, holder);
 }
 
 void WorkModePanel::Sync(std::string_view control) { binder_.Sync(control); }

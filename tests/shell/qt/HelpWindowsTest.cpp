@@ -233,7 +233,8 @@ TEST_F(HelpWindowsTest, TheConfigurationSheetsOpenTheirWindows) {
   shell::qt::ConfigWindows& config = Main().Config();
 
   spinner->setValue(28);
-  ASSERT_TRUE(WaitUntil([&] { return config.Options() && config.Options()->isVisible(); }, 3000));
+  // Shown and active, as the window system tells it before the user's next click.
+  ASSERT_TRUE(WaitUntil([&] { return config.Options() && config.Options()->isActiveWindow(); }, 3000));
   QPointer<QWidget> options = config.Options();
   EXPECT_EQ(options->findChild<QTabWidget*>("Pages")->currentIndex(), 1);
   EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Opcje 2 - Rozmieszczenie opisów"));

@@ -185,7 +185,7 @@ TEST_F(TitleBlockQtTest, ANameTypedIntoTheOptionsGridIsCheckedStoredAndDrawn) {
     return all;
   }();
   EXPECT_NE(DrawProfile().find(insert), std::string::npos);
-  options.close();
+  // F4 was pressed in the main window: the options window gave way to it.
   ASSERT_TRUE(WaitUntil([&] { return !config.Options(); }));
   auto& window = static_cast<shell::qt::GroupWindow&>(profile);
   if (!window.Expanded()) window.ClickTop();

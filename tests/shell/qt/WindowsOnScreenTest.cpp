@@ -234,11 +234,19 @@ TEST_F(WindowsOnScreenTest, EveryWindowStandsInsideTheScreen) {
   ScreenShot("every-window-expanded" + ScreenSuffix() + ".png");
   // The configuration windows by their keys (the descriptions and default sets on Ctrl+F12) and
   // every window of the tool bar's menus.
+  // The main window's coming forward closes each before the next; the descriptions window and the
+  // descriptions list, 1024 pixels wide by design, are looked at as they open.
+  auto shoot = [&](const char* name) {
+    QWidget* w = Main().findChild<QWidget*>(name);
+    ASSERT_TRUE(w && w->isVisible()) << name;
+    qttest::Screenshot(*w, std::string(name) + ScreenSuffix() + ".png");
+  };
   for (const char* key : {"Ctrl+F9", "Ctrl+F10", "Ctrl+F11", "Ctrl+F12"}) {
     ASSERT_NO_FATAL_FAILURE(Activate(Main()));
     Press(key);
     check(key);
   }
+  ASSERT_NO_FATAL_FAILURE(shoot("FormTxt"));
   const struct {
     const char* button;
     shell::ToolMenu menu;
@@ -264,17 +272,11 @@ TEST_F(WindowsOnScreenTest, EveryWindowStandsInsideTheScreen) {
   for (const auto& i : items) {
     ASSERT_NO_FATAL_FAILURE(ClickMenuItem(i.button, i.menu, i.item));
     check(i.item);
+    if (std::string_view(i.item) == "ZestawienieOpisy") ASSERT_NO_FATAL_FAILURE(shoot("FormOpisy"));
     bool opened = false;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible() && seen.insert(w->objectName()).second) opened = true;
     EXPECT_TRUE(opened || std::string_view(i.item) == "Klawiatura1") << i.item << " opened no window";
-  }
-  // The descriptions window (Ctrl+F12) and the descriptions list, 1024 pixels wide by design.
-  for (const char* name : {"FormTxt", "FormOpisy"}) {
-    QWidget* w = Main().findChild<QWidget*>(name);
-    ASSERT_TRUE(w && w->isVisible()) << name;
-    w->raise();
-    qttest::Screenshot(*w, std::string(name) + ScreenSuffix() + ".png");
   }
   ScreenShot("every-window" + ScreenSuffix() + ".png");
   EXPECT_EQ(wrong, std::vector<std::string>{});

@@ -220,8 +220,9 @@ TEST_F(SheetConfigDockTest, CtrlF9FindsTheDockedWindowInThePlan) {
   EXPECT_TRUE(WaitUntil([&] { return Config().Drawing() == nullptr; }, 3000));
 }
 
-// With help on the user reads it across the windows: leaving the plan keeps its docked window,
-// and Ctrl+F9 from the main window brings the plan forward with it.
+// With help on the user reads it across the windows: leaving the plan for the profile keeps its
+// docked window, and Ctrl+F9's command run there brings the plan forward with it. The main window
+// coming forward closes it, help or not.
 TEST_F(SheetConfigDockTest, WithHelpOnLeavingThePlanKeepsItsDockedWindow) {
   shell::qt::SheetWindow* plan = Open("SBPlan", 7);
   ASSERT_NE(plan, nullptr);
@@ -230,14 +231,18 @@ TEST_F(SheetConfigDockTest, WithHelpOnLeavingThePlanKeepsItsDockedWindow) {
   if (HasFatalFailure()) return;
   Main().Help().Toggle();
   ASSERT_TRUE(Main().Help().On());
-  Main().activateWindow();
-  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+  ASSERT_NE(Open("SBProfil", 8), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main().CreateGroupWindow(8); }, 3000));
   QApplication::processEvents();
   ExpectDocked(*plan, shell::kGroupDrawingConfig);
   EXPECT_TRUE(Button(*plan, "SBRysunek")->isChecked());
   Main().Commands().Run(shell::MainCommand::DrawingConfig);
   EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == plan->window(); }, 3000));
   ExpectDocked(*plan, shell::kGroupDrawingConfig);
+  Main().activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return plan->Docked() == nullptr; }, 3000));
+  EXPECT_FALSE(Button(*plan, "SBRysunek")->isChecked());
   Main().Help().Toggle();
   EXPECT_FALSE(Main().Help().On());
 }

@@ -310,8 +310,9 @@ TEST_F(SheetWindowLifecycleTest, ActivatingASheetOrASheetWindowCollapsesTheDeskt
 }
 
 // With help on: a data sheet taken by the user closes the configuration windows (the callouts
-// follow it alone), a sheet window keeps them, and leaving a sheet window keeps the configuration
-// docked in it. With help off, leaving the sheet window closes the docked one.
+// follow it alone), a sheet window keeps them, and leaving a sheet window for the other one keeps
+// the configuration docked in it; the main window coming forward closes it all the same. With help
+// off, leaving the sheet window closes the docked one.
 TEST_F(SheetWindowLifecycleTest, WithHelpOnADataSheetClosesTheConfigurationWindowsAndASheetWindowKeepsThem) {
   QWidget& plan = OpenView(7);
   ASSERT_FALSE(HasFatalFailure());
@@ -337,16 +338,23 @@ TEST_F(SheetWindowLifecycleTest, WithHelpOnADataSheetClosesTheConfigurationWindo
   auto* sheet = plan.findChild<shell::qt::SheetWindow*>();
   ASSERT_TRUE(WaitUntil([&] { return sheet->Docked() != nullptr; }, 3000));
   qttest::Screenshot(plan, "sheet-window-docked-with-help.png");
-  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  QWidget& profile = OpenView(8);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(Activate(profile));
   QApplication::processEvents();
   EXPECT_NE(sheet->Docked(), nullptr);
   EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.SBRysunek));
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  EXPECT_TRUE(WaitUntil([&] { return sheet->Docked() == nullptr; }, 3000));
+  EXPECT_FALSE(P().Controls.Checked(ctl::PlanView.SBRysunek));
 
   // Help off: leaving the plan closes it and its button comes up.
   ASSERT_NO_FATAL_FAILURE(Key("F1"));
   ASSERT_FALSE(Main().Help().On());
   ASSERT_NO_FATAL_FAILURE(Activate(plan));
-  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  ASSERT_NO_FATAL_FAILURE(Click(plan, "SBRysunek"));
+  ASSERT_TRUE(WaitUntil([&] { return sheet->Docked() != nullptr; }, 3000));
+  ASSERT_NO_FATAL_FAILURE(Activate(profile));
   EXPECT_TRUE(WaitUntil([&] { return sheet->Docked() == nullptr; }, 3000));
   EXPECT_FALSE(P().Controls.Checked(ctl::PlanView.SBRysunek));
 }
