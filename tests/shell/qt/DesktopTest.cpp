@@ -337,6 +337,19 @@ TEST_F(DesktopQtTest, TheFoldedDesktopLeavesTheKeyboardWithTheSheets) {
   EXPECT_TRUE(Folded());
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), &profile) << "the view coming forward keeps the keyboard";
+
+  // An open sheet taken again while the desktop is open, the route sheet having been the last
+  // one worked in: it folds the desktop and keeps the keyboard.
+  ASSERT_NO_FATAL_FAILURE(PressInMain("Alt+S"));
+  QWidget& network = Window(shell::kGroupNetwork);
+  ASSERT_TRUE(network.isVisible());
+  ASSERT_NO_FATAL_FAILURE(Activate(route));
+  ASSERT_NO_FATAL_FAILURE(PressInMain("F12"));
+  ASSERT_TRUE(Main().DesktopOpen());
+  ASSERT_NO_FATAL_FAILURE(Activate(network));
+  EXPECT_TRUE(Folded());
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &network);
 }
 
 // The configuration keys and Alt+P focus the project list only where it shows: a folded desktop
