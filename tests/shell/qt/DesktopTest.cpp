@@ -54,6 +54,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace field = data::field;
+using qttest::ScreenSuffix;
 using qttest::WaitUntil;
 using shell::qt::ProgramRun;
 
@@ -144,10 +145,6 @@ class DesktopQtTest : public ::testing::Test {
     if (over) painter.drawPixmap(over->frameGeometry().topLeft(), over->grab());
     painter.end();
     all.save(QString::fromStdString((qttest::ScreensFolder() / file).string()));
-  }
-  static std::string ScreenSuffix() {
-    const QSize s = QGuiApplication::primaryScreen()->size();
-    return s == QSize(1280, 1024) ? "" : "-" + std::to_string(s.width()) + "x" + std::to_string(s.height());
   }
 
   qttest::ShortFolder shortFolder;  // the instance channel's socket needs a short path
@@ -491,7 +488,15 @@ TEST_F(DesktopQtTest, TheSwitchesKonfiguracjaLocksSayWhatUnlocksThem) {
       EXPECT_EQ(w->isEnabled(), !locked) << w->objectName().toStdString();
       EXPECT_EQ(HintOver(*w), hint) << w->objectName().toStdString();
     }
-    if (locked) lock->click();
+    if (locked) {
+      // The hint as it shows over the locked network kind.
+      EXPECT_EQ(HintOver(*guarded[0]), hint);
+      QWidget* tip = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+      ScreenShot("desktop-locked-switch-hint" + ScreenSuffix() + ".png", tip);
+      lock->click();
+    }
   }
   // A switch "Konfiguracja" does not lock has a hint of its own, or none.
   auto* precision = panel.findChild<QComboBox*>("CmBoxObliczenia");
