@@ -1212,12 +1212,21 @@ void MainWindow::Terminate() {
 }
 
 void MainWindow::OpenDesktop() {
+  form_.ShowBusyPanel();
   desktopOpen_ = true;
   ShowDesktopButton(true);
+  // The desktop unfolds from the top of the screen, its left edge kept.
+  if (isVisible() && frameGeometry().top() != 0) MoveMainWindow(frameGeometry().left(), 0);
   desktop_->show();
   setFixedSize(kWidth, kToolBarHeight + kDesktopHeight);
+  commands_.FocusProjectGrid();
+  CloseSettingsPanels();
   // The profile left is computed with its connections before another project can be chosen here.
   if (!p_.BusyFlag) shell::StatusTextClick(form_);
+  if (isVisible()) activateWindow();
+  if (form_.HelpSheet > 4) help_->SetSheet(1);
+  if (form_.ActiveGroup != kGroupDesktop) form_.PreviousGroup = std::exchange(form_.ActiveGroup, kGroupDesktop);
+  setPalette(QPalette());
 }
 
 void MainWindow::CollapseDesktop() {

@@ -349,6 +349,28 @@ TEST_F(DesktopQtTest, TheFoldedDesktopLeavesTheKeyboardWithTheSheets) {
   EXPECT_EQ(QApplication::activeWindow(), &network);
 }
 
+// F12 over a folded desktop unfolds it from the top of the screen, the project list in front, and
+// makes the desktop the group the user works in.
+TEST_F(DesktopQtTest, F12UnfoldsTheDesktopAtTheTopWithTheListInFront) {
+  ASSERT_NO_FATAL_FAILURE(PressInMain("Alt+T"));
+  QWidget& route = Window(shell::kGroupRoute);
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &route; }, 3000));
+  ASSERT_TRUE(Folded());
+  ASSERT_EQ(Main().Form().ActiveGroup, shell::kGroupRoute);
+  Main().move(Main().frameGeometry().left(), 60);
+  ASSERT_TRUE(WaitUntil([&] { return Main().frameGeometry().top() == 60; }, 3000));
+  Main().Form().HelpSheet = 12;
+
+  ASSERT_NO_FATAL_FAILURE(PressInMain("F12"));
+  ASSERT_TRUE(Main().DesktopOpen());
+  EXPECT_TRUE(WaitUntil([&] { return Main().frameGeometry().top() == 0; }, 3000)) << Main().frameGeometry().top();
+  EXPECT_EQ(QApplication::activeWindow(), &Main());
+  EXPECT_EQ(QApplication::focusWidget(), &Child("DBGrid1"));
+  EXPECT_EQ(Main().Form().ActiveGroup, shell::kGroupDesktop);
+  EXPECT_EQ(Main().Form().PreviousGroup, shell::kGroupRoute);
+  EXPECT_EQ(Main().Form().HelpSheet, 1) << "a sheet's help page gives way to the desktop's";
+}
+
 // The configuration keys and Alt+P focus the project list only where it shows: a folded desktop
 // stays folded. The open one gives the list the keyboard.
 TEST_F(DesktopQtTest, KeysThatFocusTheProjectListLeaveAFoldedDesktopFolded) {
