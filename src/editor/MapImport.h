@@ -70,6 +70,8 @@ std::optional<size_t> FindOrAddImportKind(std::vector<data::TImportKindEntry>& k
 // 8 "Ozn", 9 "Rz. osi", 10 "Rz. dna", 11 "Dn".
 using TImportRow = std::array<std::string, 12>;
 inline constexpr int kImportKeyColumn = 1;
+// The utilities' type and kind.
+inline constexpr int kImportTypeColumn = 6, kImportKindColumn = 7;
 
 // The grid's data rows for the sorted crossings. Utilities to import take their texts from the
 // entries remembered per map entity (`kinds` grows by the entities met first); with

@@ -1,11 +1,12 @@
 // The editor's type pickers of a drawing sheet window (SBBiblioteka1Click, SGrid1KeyDown,
-// SGrid2KeyDown).
+// SGrid2KeyDown, SGrid3KeyDown).
 #include "sheets/SheetEntryPickers.h"
 
 #include "compute/CrossingObjects.h"
 #include "compute/ElementObjects.h"
 #include "compute/NodeTypes.h"
 #include "data/RowFields.h"
+#include "editor/MapImport.h"
 #include "editor/PlacementGrid.h"
 #include "sheets/TypeShortcuts.h"
 
@@ -53,6 +54,13 @@ std::optional<TGridPicker> PlacementGridPicker(bool itemGrid, TEditTable table, 
     case TEditTable::Elements: return TGridPicker{TypeFamily::Element, field, false};
     default: return std::nullopt;
   }
+}
+
+std::optional<TGridPicker> ImportGridPicker(bool utilities, int column) {
+  if (!utilities) return std::nullopt;
+  if (column == editor::kImportTypeColumn) return TGridPicker{TypeFamily::Utility, int(data::field::Typ), false};
+  if (column == editor::kImportKindColumn) return TGridPicker{TypeFamily::Utility, int(data::field::Rodz), false};
+  return std::nullopt;
 }
 
 std::string GridTypeKey(TypeFamily family, std::string_view typeText) {

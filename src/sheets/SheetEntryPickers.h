@@ -37,6 +37,9 @@ struct TGridPicker {
   bool operator==(const TGridPicker&) const = default;
 };
 std::optional<TGridPicker> PlacementGridPicker(bool itemGrid, editor::TEditTable table, int column);
+// The picker a Ctrl key runs in a column of the map import's crossings grid: the utility picker in
+// the type and kind columns while the import reads utilities; terrain points have no type.
+std::optional<TGridPicker> ImportGridPicker(bool utilities, int column);
 // The type column's text as the shortcuts compare it (the family's expansion of a short form).
 std::string GridTypeKey(TypeFamily family, std::string_view typeText);
 // The key run through the picker's shortcut (PickerContext set by the caller); true when it was one.

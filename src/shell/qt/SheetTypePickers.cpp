@@ -11,6 +11,7 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "edit/TableEventSupport.h"
+#include "editor/MapImport.h"
 #include "editor/PlacementGrid.h"
 #include "editor/qt/EditorPanelWidget.h"
 #include "editor/qt/SheetEditor.h"
@@ -36,8 +37,29 @@ SheetTypePickers::SheetTypePickers(data::Program& p, editor::qt::SheetEditor& ed
   sheets::TPickerState& pickers = p_.LayerState<sheets::TPickerState>();
   (plan_ ? pickers.PlanGrids : pickers.ProfileGrids) = this;
   editor_.Panel().LibraryClicked = [this](QPoint at) { OpenLibrary(at); };
-  WatchGridKeys(false);
-  WatchGridKeys(true);
+  for (bool itemGrid : {false, true}) {
+    QTableWidget* grid = itemGrid ? editor_.Panel().ItemGrid() : editor_.Panel().RouteGrid();
+    WatchGridKeys(grid, [this, grid, itemGrid] {
+      TGridAt a;
+      a.Picker = sheets::PlacementGridPicker(itemGrid, static_cast<editor::TEditTable>(TableChoice()),
+                                             grid->currentColumn());
+      if (const QTableWidgetItem* type = grid->item(1, itemGrid ? editor::kItemTypeColumn : editor::kRouteTypeColumn))
+        a.Type = type->text().toStdString();
+      return a;
+    });
+  }
+  // The crossings' grid: the utilities' type and kind of its current row.
+  if (import_) {
+    QTableWidget* grid = &import_->Grid();
+    WatchGridKeys(grid, [this, grid] {
+      TGridAt a;
+      if (!import_->On() || grid->currentRow() < 1) return a;
+      a.Picker = sheets::ImportGridPicker(import_->Kind() == editor::TImportKind::Utilities, grid->currentColumn());
+      if (const QTableWidgetItem* type = grid->item(grid->currentRow(), editor::kImportTypeColumn))
+        a.Type = type->text().toStdString();
+      return a;
+    });
+  }
 }
 
 SheetTypePickers::~SheetTypePickers() {
@@ -96,29 +118,16 @@ void SheetTypePickers::OpenLibrary(QPoint at) {
   menu->popup(at);
 }
 
-void SheetTypePickers::WatchGridKeys(bool itemGrid) {
-  QTableWidget* grid = itemGrid ? editor_.Panel().ItemGrid() : editor_.Panel().RouteGrid();
-  // The picker of the column the grid stands in, with the row's type as the shortcuts compare it.
-  struct TAt {
-    std::optional<sheets::TGridPicker> Picker;
-    std::string Type;
-  };
-  auto at = [this, grid, itemGrid] {
-    TAt a;
-    a.Picker = sheets::PlacementGridPicker(itemGrid, static_cast<editor::TEditTable>(TableChoice()), grid->currentColumn());
-    const QTableWidgetItem* type = grid->item(1, itemGrid ? editor::kItemTypeColumn : editor::kRouteTypeColumn);
-    if (type) a.Type = type->text().toStdString();
-    return a;
-  };
+void SheetTypePickers::WatchGridKeys(QTableWidget* grid, std::function<TGridAt()> at) {
   auto claims = [at](const sheets::qt::TShortcutKey& k) {
-    const TAt a = at();
+    const TGridAt a = at();
     return a.Picker && sheets::ResolveTypeShortcut(a.Picker->Family, a.Picker->Field, a.Picker->RouteNodes,
                                                    sheets::GridTypeKey(a.Picker->Family, a.Type), k.Key, k.Shift)
                            .has_value();
   };
   new sheets::qt::TypeShortcutFilter(grid, claims, [this, at, claims](const sheets::qt::TShortcutKey& k) {
     if (!claims(k)) return false;
-    const TAt a = at();
+    const TGridAt a = at();
     tables::Session::ActionScope action(p_.Session);
     try {
       p_.LayerState<sheets::TPickerState>().PickerContext = std::string(sheets::SheetPickerContext(plan_));

@@ -1,17 +1,21 @@
 #pragma once
 // The type pickers of a drawing sheet window: the editor's library button, the Ctrl keys of the
-// placement grids' type and kind columns, and the window's grids as the pickers write them (the
+// placement grids' and the crossings grid's type and kind columns, and the window's grids as the pickers write them (the
 // editor's two placement grids, the plan's crossings grid while "Import" is down). Registered with
 // the pickers while the window lives.
 #include <QObject>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "sheets/ObjectTypePickers.h"
+#include "sheets/SheetEntryPickers.h"
 
 class QMenu;
+class QTableWidget;
 
 namespace data {
 class Program;
@@ -42,7 +46,13 @@ class SheetTypePickers : public QObject, public sheets::TSheetEntryGrids {
   // After a pick: the placement grids written tell the editor once; a picked record's row written
   // in the data operation is posted and picked again.
   void AfterPick();
-  void WatchGridKeys(bool itemGrid);
+  // The Ctrl keys of a grid's type and kind columns: `at` names the picker of the column the grid
+  // stands in (none there) and the row's type as the grid holds it.
+  struct TGridAt {
+    std::optional<sheets::TGridPicker> Picker;
+    std::string Type;
+  };
+  void WatchGridKeys(QTableWidget* grid, std::function<TGridAt()> at);
 
   data::Program& p_;
   editor::qt::SheetEditor& editor_;

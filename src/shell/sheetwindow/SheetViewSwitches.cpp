@@ -490,23 +490,42 @@ void TSheetViewSwitches::SBVoduraClick() {
   const bool on = ui.Checked(v.SBVodura);
   if (on) {
     ClosePanelsExcept(TToolGroup::Editor);
-    if (Links.ZoomOff) Links.ZoomOff();
-    if (Plan() && !ui.Checked(v.CBTrasa)) {
-      ui.SetChecked(v.CBTrasa, true);
-      CBTrasaClick();
-    }
-    if (!Plan() && ui.ItemIndex(v.RGTrasa) != 0) {
-      ui.SetItemIndex(v.RGTrasa, 0);
-      RGTrasaClick();
-    }
-    ui.SetChecked(v.CBSplitter, false);
-    if (Links.SplitOff) Links.SplitOff();
+    TakePane();
   }
   for (const ui::ControlId& id : {v.CBTrasa, v.RGTrasa, v.CBSplitter, v.CBPomiar}) ui.SetEnabled(id, !on);
   ui::Shell().HideHintStrip();
   ui.SetChecked(v.CBPomiar, on);
   if (Links.EditorSwitched) Links.EditorSwitched(on);
   Repaint();
+}
+
+void TSheetViewSwitches::SBImportClick() {
+  ui::Controls& ui = p_.Controls;
+  const auto& v = Ui();
+  const bool on = ui.Checked(v.SBImport);
+  if (on) {
+    ClosePanelsExcept(TToolGroup::Import);
+    TakePane();
+  }
+  // Measuring would pick points the import does not take.
+  ui.SetChecked(v.CBPomiar, false);
+  ui.SetEnabled(v.CBPomiar, !on);
+}
+
+void TSheetViewSwitches::TakePane() {
+  ui::Controls& ui = p_.Controls;
+  const auto& v = Ui();
+  Call(Links.ZoomOff);
+  if (Plan() && !ui.Checked(v.CBTrasa)) {
+    ui.SetChecked(v.CBTrasa, true);
+    CBTrasaClick();
+  }
+  if (!Plan() && ui.ItemIndex(v.RGTrasa) != 0) {
+    ui.SetItemIndex(v.RGTrasa, 0);
+    RGTrasaClick();
+  }
+  ui.SetChecked(v.CBSplitter, false);
+  Call(Links.SplitOff);
 }
 
 void UpdateViewXYLabels(data::Program& p) {

@@ -140,6 +140,10 @@ class TSheetViewSwitches {
   // "Vodura" pressed or released (the registry's SBVodura holds the new state): the other tools
   // close, the route shows, the scope, split and measuring switches are held while the editor is on.
   void SBVoduraClick();
+  // "Import" pressed or released (the registry's SBImport holds the new state): going down, the
+  // other tools close and the pane is taken as by the editor; "Pomiar" is off, and held while the
+  // import is on.
+  void SBImportClick();
   // "Odśwież": the sheet drawn again; the plan's chosen bitmap map read again from its file.
   void SBRedrawClick();
   // The rounding steps: CONFIG F3 (plan) or F4 (profile), and F5 (plan's angles).
@@ -161,6 +165,9 @@ class TSheetViewSwitches {
 
  private:
   void Repaint();
+  // What the editor and the import need of the pane: the zoom rectangle's switch released, the
+  // route shown (the profile back to its own profile) and the split view closed.
+  void TakePane();
   // "Rysunek" or "Tabela profilu" (`which` Drawing or Table).
   void DockClick(TToolGroup which);
   // The profile's "Opcje": the options window docked or closed.

@@ -34,13 +34,6 @@ namespace qttest {
 
 inline constexpr QRgb kScanInk = qRgb(0x20, 0x90, 0x30);
 
-// The screens the window tests run on; the window as large as the screen lets it be.
-struct ScreenSize {
-  int Width, Height;
-  const char* Name;
-};
-inline constexpr ScreenSize kScreenSizes[] = {{1280, 1024, "1280x1024"}, {1024, 768, "1024x768"}};
-
 class PlanMapsRun : public SampleNetworkRun {
  protected:
   explicit PlanMapsRun(std::string folderName) : SampleNetworkRun(std::move(folderName)) {}

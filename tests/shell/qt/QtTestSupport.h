@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -155,20 +157,39 @@ struct ShortFolder {
   ShortFolder& operator=(const ShortFolder&) = delete;
 };
 
-// The environment of this test program run again in a child process on a width x height screen
-// (its file written into `folder`). The child's test folders carry a tag of their own: a test of
-// the same name that ctest runs beside it would otherwise have its data folder replaced under it.
-inline QProcessEnvironment ChildRunOnScreen(const std::filesystem::path& folder, int width, int height) {
-  const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  const std::filesystem::path screen = folder / ("ekran-" + size + ".json");
-  std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": )" << width << R"(, "height": )"
-                        << height << R"(, "logicalDpiX": 96, "logicalDpiY": 96}]})";
+// The environment of this test program run again in a child process on the offscreen platform
+// with these screens, the first the primary (their file written into `folder`). The child's test
+// folders carry a tag of their own: a test of the same name that ctest runs beside it would
+// otherwise have its data folder replaced under it.
+inline QProcessEnvironment ChildRunOnScreens(const std::filesystem::path& folder, const std::vector<QRect>& screens) {
+  std::string name, list;
+  for (size_t i = 0; i < screens.size(); ++i) {
+    const QRect& r = screens[i];
+    name += (i ? "+" : "") + std::to_string(r.width()) + "x" + std::to_string(r.height());
+    list += std::string(i ? ", " : "") + R"({"name": "s)" + std::to_string(i + 1) + R"(", "x": )" +
+            std::to_string(r.x()) + R"(, "y": )" + std::to_string(r.y()) + R"(, "width": )" +
+            std::to_string(r.width()) + R"(, "height": )" + std::to_string(r.height()) +
+            R"(, "logicalDpiX": 96, "logicalDpiY": 96})";
+  }
+  const std::filesystem::path screen = folder / ("ekran-" + name + ".json");
+  std::ofstream(screen) << R"({"screens": [)" << list << "]}";
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen.string()));
   const QString tag = env.value("WDL_TEST_OUTPUT_TAG");
-  env.insert("WDL_TEST_OUTPUT_TAG", (tag.isEmpty() ? QString() : tag + "-") + "child-" + QString::fromStdString(size));
+  env.insert("WDL_TEST_OUTPUT_TAG", (tag.isEmpty() ? QString() : tag + "-") + "child-" + QString::fromStdString(name));
   return env;
 }
+// The same on one width x height screen.
+inline QProcessEnvironment ChildRunOnScreen(const std::filesystem::path& folder, int width, int height) {
+  return ChildRunOnScreens(folder, {QRect(0, 0, width, height)});
+}
+
+// The two screen sizes the window tests show their windows at.
+struct ScreenSize {
+  int Width, Height;
+  const char* Name;
+};
+inline constexpr ScreenSize kScreenSizes[] = {{1280, 1024, "1280x1024"}, {1024, 768, "1024x768"}};
 
 inline std::filesystem::path ScreensFolder() {
   const std::filesystem::path f = std::filesystem::path(TEST_OUTPUT_DIR) / "screens";

@@ -2,8 +2,9 @@
 // network: a map whose gas lines cross every segment of profile 1 is read under the plan,
 // "Import" lists the crossings with the chosen layer, OK writes them as terrain points in one
 // action that the restore point's undo takes back, utilities are imported with their typed type
-// (or one picked from the library) and deleted again after the question; plot boundaries from a
-// map another program wrote come in as utility rows without a type; the editor adding nodes is
+// (or one picked from the library or by the grid's Ctrl keys) and deleted again after the
+// question; plot boundaries from a map another program wrote come in as utility rows without a
+// type; "Import" going down takes the pane's switches and the keyboard; the editor adding nodes is
 // caught by a map vertex.
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@
 #include "shell/qt/QtTestSupport.h"
 #include "shell/sheetwindow/qt/SheetWindow.h"
 #include "view/FormView.h"
+#include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
 
 namespace {
@@ -599,6 +601,129 @@ TEST_F(MapImportWindowTest, ATypePickedFromTheLibraryLandsInTheCurrentRow) {
   want.push_back("2610|" + typ);
   std::sort(want.begin(), want.end());
   EXPECT_EQ(Objects(), want);
+}
+
+// The crossings' grid's Ctrl keys of the utilities: in the type column a letter picks the type
+// (its kind the type's first), in the kind column a letter of that type's kinds picks the kind, each
+// into the current row only; a letter the column does not know, the status column and the terrain
+// kinds' level columns change nothing. OK imports the row with what the keys chose.
+TEST_F(MapImportWindowTest, TheGridsTypeAndKindKeysFillTheCurrentUtilityRow) {
+  ASSERT_TRUE(OpenPlan());
+  ASSERT_TRUE(ReadFixtureMap());
+  auto* import = Find<QPushButton>("SBImport");
+  ClickOn(import, import->rect().center());
+  auto* utilities = Find<QRadioButton>("RGImport2");
+  ClickBox(utilities);
+  ASSERT_TRUE(ChooseLayer("GRANICE_DZIALEK"));
+  auto* grid = Find<QTableWidget>("SGrid3");
+  ASSERT_EQ(grid->rowCount(), 4);
+  using sheets::TypeFamily;
+  const std::string gas(sheets::ObjectTypeRow(TypeFamily::Utility, 6).Typ);
+  const std::string first(sheets::ObjectTypeKind(TypeFamily::Utility, 6, 0));
+  const std::string low(sheets::ObjectTypeKind(TypeFamily::Utility, 6, 1));
+  const struct {
+    int column;
+    Qt::Key key;
+    std::string type, kind;
+  } cases[] = {
+      {6, Qt::Key_G, gas, first},  // "Gazociąg"
+      {7, Qt::Key_N, gas, low},    // its "Niskoprężny"
+      {7, Qt::Key_D, gas, low},    // no kind of gas lines
+      {5, Qt::Key_G, gas, low},    // the status column takes status words only
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    ClickCell(2, c.column);
+    ASSERT_EQ(grid->currentRow(), 2);
+    QTest::keyClick(grid, c.key, Qt::ControlModifier);
+    EXPECT_EQ(Cell(2, 6), c.type);
+    EXPECT_EQ(Cell(2, 7), c.kind);
+    EXPECT_EQ(Cell(1, 6), "") << "only the current row";
+    EXPECT_EQ(Cell(3, 7), "");
+  }
+  qttest::Screenshot(*Find<QWidget>("PanelImport"), "plan-import-type-keys.png");
+  const std::vector<std::string> before = Objects();
+  auto* ok = Find<QPushButton>("BBOK2Import");
+  ClickOn(ok, ok->rect().center());
+  std::vector<std::string> want = before;
+  want.push_back("2610|" + gas);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Objects(), want);
+
+  // The terrain points' level column: the key picks nothing.
+  ClickBox(Find<QRadioButton>("RGImport0"));
+  ASSERT_TRUE(ChooseLayer("GRANICE_DZIALEK"));
+  ASSERT_EQ(Cell(0, 6), "Ter. istn.");
+  ASSERT_GE(grid->rowCount(), 2);
+  const std::string level = Cell(1, 6);
+  ClickCell(1, 6);
+  QTest::keyClick(grid, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(Cell(1, 6), level);
+  EXPECT_EQ(Cell(1, 7), "");
+}
+
+// "Import" going down takes the pane as the editor does: the zoom rectangle's switch comes up (and
+// stays usable), the route shows, the split view closes, measuring goes off and is held; "kolor" is
+// held, so the map is painted grey but for the layer being imported; the crossings' grid takes the
+// keyboard, also after another kind is chosen. Going up gives "kolor" and measuring back.
+TEST_F(MapImportWindowTest, TheImportGoingDownTakesThePaneAndTheKeyboard) {
+  ASSERT_TRUE(OpenPlan());
+  ASSERT_TRUE(ReadMap(WriteMap(Nodes())));
+  auto* sheetWindow = window->findChild<shell::qt::SheetWindow*>();
+  ASSERT_NE(sheetWindow, nullptr);
+  QWidget& lower = sheetWindow->SecondPane();
+  // The gas lines' yellow (the layer imported is the other, "ULICE").
+  constexpr QRgb kYellow = qRgb(255, 255, 0);
+  const auto yellow = [&] {
+    const QImage image = pane->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) | 0xff000000) == kYellow;
+    return n;
+  };
+  for (const qttest::ScreenSize& size : qttest::kScreenSizes) {
+    SCOPED_TRACE(size.Name);
+    window->resize(size.Width, size.Height - 60);
+    window->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == window; }, 3000));
+    ASSERT_TRUE(qttest::WaitForPaneToSettle(*pane));
+    auto* colour = Find<QCheckBox>("CBKolor");
+    if (!colour->isChecked()) ClickBox(colour);
+    ASSERT_TRUE(WaitUntil([&] { return yellow() > 20; }, 3000)) << "the map in its colours";
+    // The switches as the user left them.
+    for (const char* name : {"CBZoom", "CBSplitter", "CBPomiar"})
+      if (!Find<QCheckBox>(name)->isChecked()) ClickBox(Find<QCheckBox>(name));
+    if (Find<QCheckBox>("CBTrasa")->isChecked()) ClickBox(Find<QCheckBox>("CBTrasa"));
+    ASSERT_TRUE(lower.isVisible());
+
+    auto* import = Find<QPushButton>("SBImport");
+    ClickOn(import, import->rect().center());
+    ASSERT_TRUE(Find<QWidget>("PanelImport")->isVisible());
+    EXPECT_FALSE(Find<QCheckBox>("CBZoom")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("CBZoom")->isEnabled());
+    EXPECT_TRUE(Find<QCheckBox>("CBTrasa")->isChecked());
+    EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.CBTrasa));
+    EXPECT_FALSE(Find<QCheckBox>("CBSplitter")->isChecked());
+    EXPECT_FALSE(lower.isVisible());
+    EXPECT_FALSE(Find<QCheckBox>("CBPomiar")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CBPomiar")->isEnabled());
+    EXPECT_FALSE(colour->isEnabled());
+    EXPECT_TRUE(colour->isChecked());
+    EXPECT_TRUE(WaitUntil([&] { return yellow() == 0; }, 3000)) << "the map grey";
+    auto* grid = Find<QTableWidget>("SGrid3");
+    EXPECT_TRUE(grid->hasFocus());
+    qttest::Screenshot(*window, std::string("plan-import-down-") + size.Name + ".png");
+    ClickBox(Find<QRadioButton>("RGImport2"));
+    EXPECT_TRUE(grid->hasFocus()) << "another kind: the grid again";
+
+    ClickOn(import, import->rect().center());
+    ASSERT_FALSE(Find<QWidget>("PanelImport")->isVisible());
+    EXPECT_TRUE(colour->isEnabled());
+    EXPECT_TRUE(WaitUntil([&] { return yellow() > 20; }, 3000)) << "the map in its colours again";
+    EXPECT_TRUE(Find<QCheckBox>("CBPomiar")->isEnabled());
+    EXPECT_FALSE(Find<QCheckBox>("CBPomiar")->isChecked());
+    ClickBox(Find<QRadioButton>("RGImport0"));
+  }
 }
 
 }  // namespace

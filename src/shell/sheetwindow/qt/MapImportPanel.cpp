@@ -36,6 +36,7 @@
 #include "platform/ui/ShellServices.h"
 #include "sheets/ObjectTypePickers.h"
 #include "shell/MainForm.h"
+#include "shell/sheetwindow/qt/SheetViewPanel.h"
 #include "shell/qt/ObjectTypeMenus.h"
 #include "view/FormView.h"
 #include "map/MapLayerCrossings.h"
@@ -71,9 +72,9 @@ void Command(data::Program& p, F&& f) {
 
 }  // namespace
 
-MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget& top, view::qt::SheetPane& pane,
-                               QWidget* parent)
-    : QFrame(parent), p_(p), plan_(plan), pane_(pane) {
+MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, SheetViewPanel& top,
+                               view::qt::SheetPane& pane, QWidget* parent)
+    : QFrame(parent), p_(p), plan_(plan), top_(top), pane_(pane) {
   setObjectName("PanelImport");
   setFrameShape(QFrame::StyledPanel);
   setFixedWidth(620);
@@ -201,7 +202,11 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
   gv->addWidget(grid_);
   v->addWidget(gridPanel, 1);
 
-  connect(kinds_, &QButtonGroup::idClicked, this, [this](int k) { ChooseKind(k); });
+  // The crossings' rows of the kind chosen are what the user works on next.
+  connect(kinds_, &QButtonGroup::idClicked, this, [this](int k) {
+    ChooseKind(k);
+    grid_->setFocus();
+  });
   connect(layers_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!filling_ && row >= 0) ChooseLayer(row);
   });
@@ -264,17 +269,17 @@ editor::TImportFilters MapImportPanel::Filters() const {
 }
 
 void MapImportPanel::Switch(bool on) {
-  const ctl::SheetViewControls& v = ctl::PlanView;
-  p_.Controls.SetChecked(v.SBImport, on);
-  if (button_ && button_->isChecked() != on) button_->setChecked(on);
-  if (on) {
-    if (CloseOtherPanels) CloseOtherPanels();
-    p_.Controls.SetChecked(v.CBPomiar, false);
+  p_.Controls.SetChecked(ctl::PlanView.SBImport, on);
+  // The button's own toggle comes back here.
+  if (button_ && button_->isChecked() != on) return button_->setChecked(on);
+  {
+    tables::Session::ActionScope action(p_.Session);
+    top_.Logic().SBImportClick();
   }
-  p_.Controls.SetEnabled(v.CBPomiar, !on);
   setVisible(on);
   if (!on) return;
   ChooseKind(std::clamp(p_.Controls.ItemIndex(editor::kImportKindSwitch), 0, editor::kImportKindCount - 1));
+  grid_->setFocus();
   // What changed while the panel was closed is looked at once it shows.
   QueueCheck();
 }

@@ -38,13 +38,19 @@ class SheetPane;
 
 namespace shell::qt {
 
+class SheetViewPanel;
+
 class MapImportPanel : public QFrame, private cad::TSheetListener, private data::TProgramListener {
  public:
-  // `top`: the window's top panel, whose "Import" button shows this panel.
-  MapImportPanel(data::Program& p, view::TFormView& plan, QWidget& top, view::qt::SheetPane& pane, QWidget* parent);
+  // `top`: the window's top panel, whose "Import" button shows this panel and whose switches
+  // follow it.
+  MapImportPanel(data::Program& p, view::TFormView& plan, SheetViewPanel& top, view::qt::SheetPane& pane,
+                 QWidget* parent);
   ~MapImportPanel() override;
 
   bool On() const;
+  // The import kind chosen ("Typ").
+  editor::TImportKind Kind() const;
   // "Import" down or up.
   void Switch(bool on);
   // The crossings searched again and the grid filled from them.
@@ -65,8 +71,6 @@ class MapImportPanel : public QFrame, private cad::TSheetListener, private data:
 
   // The name of the map layer the current kind reads, when the map has it.
   std::optional<std::string> ChosenLayer() const;
-  // The window's tool panels other than the import closed ("Import" going down).
-  std::function<void()> CloseOtherPanels;
   // The window's status line.
   std::function<void(const view::TStatusTexts&)> SetStatusTexts;
 
@@ -79,7 +83,6 @@ class MapImportPanel : public QFrame, private cad::TSheetListener, private data:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  editor::TImportKind Kind() const;
   editor::TImportFilters Filters() const;
   // The grid's data rows as they stand (the user may have typed into them).
   std::vector<editor::TImportRow> GridRows() const;
@@ -111,6 +114,7 @@ class MapImportPanel : public QFrame, private cad::TSheetListener, private data:
 
   data::Program& p_;
   view::TFormView& plan_;
+  SheetViewPanel& top_;
   view::TFormView* profile_ = nullptr;
   TSearchedFor searched_;
   bool checkQueued_ = false;

@@ -1024,6 +1024,11 @@ void PlanMapControls::FollowToolButtons(std::string_view control) {
   if ((control == v.SBVodura.Name && !p_.Controls.Checked(v.SBVodura)) ||
       (control == v.SBImport.Name && !p_.Controls.Checked(v.SBImport)))
     ReleaseLayers();
+  // While the import works on the map, the map is grey ("kolor" held).
+  if (control == v.SBImport.Name) {
+    EnableDxfMapControls();
+    pane_.Repaint();
+  }
 }
 
 void PlanMapControls::EnableDxfMapControls() {
@@ -1032,6 +1037,7 @@ void PlanMapControls::EnableDxfMapControls() {
   for (QWidget* w : std::initializer_list<QWidget*>{colourBox_, removeButton_, filterButton_, layersButton_,
                                                     currentLayerBox_, importButton_})
     if (w) w->setEnabled(on);
+  if (colourBox_ && p_.Controls.Checked(ctl::PlanView.SBImport)) colourBox_->setEnabled(false);
   p_.Controls.SetEnabled(ctl::PlanView.CBWarstwa, on);
   if (!on) ReleaseLayers();
   else if (layerList_ && layerList_->isVisible()) FillLayerList();

@@ -254,18 +254,11 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   ShowFont();
   if (plan_) {
     maps_ = new PlanMapControls(p_, sheet, *pane_, *panel_, *this);
-    auto closeExcept = [this](shell::TToolGroup keep) {
-      return [this, keep] {
-        tables::Session::ActionScope action(p_.Session);
-        panel_->Logic().ClosePanelsExcept(keep);
-      };
-    };
     maps_->CloseOtherPanels = [this](shell::TToolGroup keep) {
       tables::Session::ActionScope action(p_.Session);
       panel_->Logic().ClosePanelsExcept(keep);
     };
     maps_->PickingChanged = [this] { UpdatePaneCursor(); };
-    import_->CloseOtherPanels = closeExcept(shell::TToolGroup::Import);
   }
   // The wheel over the editor's placement grids zooms the sheet (the grid scrolls too); over the
   // import grid it only zooms.
