@@ -83,6 +83,12 @@ WindowRect FitPlacedWindow(WindowRect frame, int minHeight, const WindowRect& ar
   return KeepOnScreen(frame, {area});
 }
 
+WindowRect ViewOpeningFrame(int top, int minHeight, bool otherViewShown, const std::vector<WindowRect>& areas) {
+  if (areas.size() > 1 && !otherViewShown) return areas[1];
+  const WindowRect& a = areas.front();
+  return FitPlacedWindow({a.Left, top, a.Width, std::max(minHeight, a.Top + a.Height - top)}, minHeight, a);
+}
+
 void SaveWindowLayout(tables::Cursor& c, LayoutHost& host, bool withPositions) {
   OpenForOperation open(c);
   c.First();

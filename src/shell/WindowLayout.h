@@ -60,6 +60,12 @@ WindowRect KeepOnScreen(WindowRect window, const std::vector<WindowRect>& areas)
 // what still lies outside moves in as KeepOnScreen moves it.
 WindowRect FitPlacedWindow(WindowRect frame, int minHeight, const WindowRect& area);
 
+// The frame of a view the program places as it opens (CONFIG T1 = 1). `areas`: the free parts of
+// the screens, the main window's first (not empty). With a second screen and the other view closed
+// it takes the second whole; otherwise it lies across the first from `top` down to its bottom, as
+// "Rozwiń" leaves it, never lower than `minHeight` (then moved up as FitPlacedWindow moves it).
+WindowRect ViewOpeningFrame(int top, int minHeight, bool otherViewShown, const std::vector<WindowRect>& areas);
+
 // A shown window made to lie inside one area (chosen as KeepOnScreen chooses it): a frame wider or
 // taller than the area shrinks to it, though never below `minWidth` by `minHeight` (the frame of
 // the window's smallest client area), then moves in as KeepOnScreen moves it.

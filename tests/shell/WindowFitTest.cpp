@@ -69,4 +69,30 @@ TEST(WindowFitTest, ShownWindowsShrinkToTheAreaDownToTheirSmallestSize) {
   }
 }
 
+// A view the program places: across the main window's screen from its top down to the bottom; on
+// the second screen whole while the other view is closed.
+TEST(WindowFitTest, AViewTakesTheSecondScreenWhileTheOtherViewIsClosed) {
+  const std::vector<WindowRect> one{{0, 0, 1280, 1024}}, panel{{0, 30, 1024, 738}},
+      two{{0, 0, 1280, 1024}, {1280, 0, 1024, 768}}, leftOfMain{{1024, 0, 1280, 1024}, {0, 100, 1024, 668}};
+  const struct {
+    const char* what;
+    int top, minHeight;
+    bool otherShown;
+    std::vector<WindowRect> areas;
+    WindowRect frame;
+  } cases[] = {
+      {"one screen: across it, down to its bottom", 111, 280, false, one, {0, 111, 1280, 913}},
+      {"under a panel: down to the panel's area's bottom", 491, 250, false, panel, {0, 491, 1024, 277}},
+      {"too low for its least height: moved up", 600, 280, false, panel, {0, 488, 1024, 280}},
+      {"two screens, the other view closed: the second whole", 111, 280, false, two, {1280, 0, 1024, 768}},
+      {"two screens, the other view shown: the main window's", 131, 280, true, two, {0, 131, 1280, 893}},
+      {"the second screen left of the main window's", 111, 280, false, leftOfMain, {0, 100, 1024, 668}},
+  };
+  for (const auto& c : cases) {
+    const WindowRect r = shell::ViewOpeningFrame(c.top, c.minHeight, c.otherShown, c.areas);
+    EXPECT_EQ(std::tie(r.Left, r.Top, r.Width, r.Height), std::tie(c.frame.Left, c.frame.Top, c.frame.Width, c.frame.Height))
+        << c.what;
+  }
+}
+
 }  // namespace

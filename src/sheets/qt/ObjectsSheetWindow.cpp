@@ -632,7 +632,8 @@ void ObjectsSheetWindow::SyncFromRegistry(std::string_view control) {
   const auto is = [&](const ui::ControlId& id) { return control.empty() || control == id.Name; };
   binder_.Sync(control);
   if (is(kUi.Wklej1)) wklej1_->setEnabled(ui.Enabled(kUi.Wklej1));
-  if (is(kUi.ColumnRC2) || is(kUi.ColumnDn)) ApplyColumns();
+  // The placement view set by the program (a sheet window activated) shows its columns too.
+  if (is(kUi.ColumnRC2) || is(kUi.ColumnDn) || control == kUi.RGView.Name) ApplyColumns();
   if (control.empty()) {
     RepaintGrids();
     RefreshEditPanel();

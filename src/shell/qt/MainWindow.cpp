@@ -33,6 +33,7 @@
 #include <utility>
 
 #include "sheets/ObjectTypePickers.h"
+#include "sheets/ObjectsSheetRules.h"
 #include "shell/FileCommands.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
@@ -64,6 +65,7 @@
 #include "shell/qt/ScreenFit.h"
 #include "shell/qt/ServiceReport.h"
 #include "shell/sheetwindow/qt/PlanMapControls.h"
+#include "shell/sheetwindow/qt/SheetViewPanel.h"
 #include "shell/sheetwindow/qt/SheetWindow.h"
 #include "shell/sheetwindow/PlanDxfMap.h"
 #include "map/DxfMapInstall.h"
@@ -823,6 +825,11 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     if (IsGroupView(group)) {
       if (desktopOpen_) CollapseDesktop();
       CloseSettingsPanels();
+      // The objects sheet places objects on the view the user works in.
+      using sheets::objects::PlacementView;
+      if (groups_.count(LayoutNumberOfGroup(kGroupObjects)))
+        p_.Controls.SetItemIndex(ctl::FormObiekty.RGView,
+                                 static_cast<int>(group == kGroupPlan ? PlacementView::Plan : PlacementView::Profile));
     }
   };
   // The sheets' windows, with the main window's part of their behaviour.
@@ -887,6 +894,11 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     sheet->SetHelpSheet = [this](int n) { help_->SetSheet(n); };
     sheet->HelpShown = [this] { return help_ && help_->On(); };
     sheet->ConfigHost = [this] { return configWindows_; };
+    sheet->TopPanel().Logic().Links.CloseDescriptionsWindow = [this] {
+      if (auto* t = findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
+          t && t->isVisible() && QApplication::activeWindow() != t)
+        t->close();
+    };
     // The plan's import lists the current profile's crossings: its drawing anew searches them again.
     if (MapImportPanel* import = sheet->Import()) import->FollowProfile(&form_.DrawingSheets->ProfileView);
     w->SetContent(sheet);
@@ -966,8 +978,8 @@ void MainWindow::OpenGroupWindow(GroupWindow& w) {
   // may not have been known when the table was made.
   const bool placed = ConfigValue("T1") == 1;
   const QPoint at = placed ? PlaceGroupWindow(w, top + LineUnderToolBar() - placement_.UpperTop()) : QPoint();
-  // A sheet placed at its full height (CONFIG F8) offers "Zwiń" first.
-  if (placed && !IsGroupView(group)) w.SetExpanded(ConfigValue("F8") == 1);
+  // A view placed at its full height, and a sheet so placed (CONFIG F8), offers "Zwiń" first.
+  if (placed) w.SetExpanded(IsGroupView(group) || ConfigValue("F8") == 1);
   if (p_.Hooks.FormatGroupCaption) w.setWindowTitle(Q(p_.Hooks.FormatGroupCaption(GroupName(group))));
   w.show();
   // A window the window system has framed already (a platform that knows its frame at once) and
@@ -982,11 +994,11 @@ void MainWindow::OpenGroupWindow(GroupWindow& w) {
   setPalette(QPalette());
 }
 
-// A sheet under the main window's left edge with its own width, a view across the screen, each
-// from `top` down with its height (a sheet's full height with CONFIG F8 = 1) and inside the
-// screen's available area: cut at its bottom, moved up only when its smallest height does not fit.
-// The frame of a window not shown yet is taken to be like the main window's. Gives the frame's
-// place.
+// A sheet under the main window's left edge with its own width from `top` down with its height (its
+// full height with CONFIG F8 = 1), inside the screen's available area: cut at its bottom, moved up
+// only when its smallest height does not fit. A view across the screen from `top` down to its
+// bottom, or on a second screen whole while the other view is closed. The frame of a window not
+// shown yet is taken to be like the main window's. Gives the frame's place.
 QPoint MainWindow::PlaceGroupWindow(GroupWindow& w, int top) {
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect area = s ? s->availableGeometry() : QRect(0, 0, kWidth, 768);
@@ -996,14 +1008,27 @@ QPoint MainWindow::PlaceGroupWindow(GroupWindow& w, int top) {
   };
   const QMargins m = w.frameGeometry() != w.geometry() ? marginsOf(w) : marginsOf(*this);
   const int across = m.left() + m.right(), down = m.top() + m.bottom();
-  const bool view = IsGroupView(GroupOfLayoutNumber(w.Number()));
-  WindowRect frame{view ? area.left() : frameGeometry().left(), top, view ? area.width() : w.width() + across, 0};
-  frame.Height = down + (view ? w.height()
-                              : SheetOpeningHeight(ConfigValue("F8"), placement_.LowerOffset(), top + down,
-                                                   area.bottom() + 1));
+  const int group = GroupOfLayoutNumber(w.Number());
   // Never lower than its contents need: its set least height is lower, for the user shrinking it by hand.
   const int least = std::max(w.minimumHeight(), w.minimumSizeHint().height());
-  const WindowRect fitted = FitPlacedWindow(frame, least + down, {area.left(), area.top(), area.width(), area.height()});
+  WindowRect fitted;
+  if (IsGroupView(group)) {
+    // The main window's screen first, then the others.
+    std::vector<WindowRect> areas{{area.left(), area.top(), area.width(), area.height()}};
+    for (const QScreen* other : QGuiApplication::screens())
+      if (other != s) {
+        const QRect r = other->availableGeometry();
+        areas.push_back({r.left(), r.top(), r.width(), r.height()});
+      }
+    const auto otherView = groups_.find(LayoutNumberOfGroup(group == kGroupPlan ? kGroupProfile : kGroupPlan));
+    const bool otherShown = otherView != groups_.end() && otherView->second->isVisible();
+    fitted = ViewOpeningFrame(top, std::max(least, kLeastExpandedHeight) + down, otherShown, areas);
+  } else {
+    const WindowRect frame{frameGeometry().left(), top, w.width() + across,
+                           down + SheetOpeningHeight(ConfigValue("F8"), placement_.LowerOffset(), top + down,
+                                                     area.bottom() + 1)};
+    fitted = FitPlacedWindow(frame, least + down, {area.left(), area.top(), area.width(), area.height()});
+  }
   w.resize(fitted.Width - across, fitted.Height - down);
   w.move(fitted.Left, fitted.Top);
   return {fitted.Left, fitted.Top};

@@ -452,6 +452,7 @@ void TSheetViewSwitches::FormDeactivate() {
     ui.SetChecked(d.button, false);
   }
   ui.SetVisible(v.PanelOpcje, false);
+  Call(Links.CloseDescriptionsWindow);
   Call(Links.EnableShortcuts, true);
 }
 

@@ -81,6 +81,8 @@ struct TSheetViewLinks {
   std::function<void(int group)> DockConfigWindow;
   // The panel menu switched as for a click on "Konfiguracja".
   std::function<void()> ShowConfigPanel;
+  // The descriptions window closed unless the user went to it (it is the active window).
+  std::function<void()> CloseDescriptionsWindow;
   // The window's caption (the scope switch names what the window shows).
   std::function<void(const std::string& caption)> SetCaption;
   // The plan's chosen bitmap map read again from its file and placed.
@@ -157,7 +159,8 @@ class TSheetViewSwitches {
   // The window shown: the view's keys are given.
   void FormShow();
   // The window deactivated: the configuration windows docked in it close and their buttons come
-  // up ("Opcje" with the plan's options panel), and the view's keys are given back.
+  // up ("Opcje" with the plan's options panel), the descriptions window closes unless the user went
+  // to it, and the view's keys are given back. With help on nothing closes.
   void FormDeactivate();
 
   // Releases every tool button that is down except those of `keep`, closing its panel.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QScreen>
@@ -244,22 +245,31 @@ TEST_F(WindowGroupsQtTest, FormAccessModeAndAFileReadCloseAndReopenWindows) {
   EXPECT_EQ(Main().Placement().GroupTop(shell::kGroupSegments), Main().Placement().UpperTop() + 332);
 }
 
-TEST_F(WindowGroupsQtTest, FullHeightSheetsReachTheScreenBottomAndViewsDoNot) {
-  config["F8"] = int64_t{1};
+// With "pełny" (F8) a sheet opens down to the screen's bottom; a view always does.
+TEST_F(WindowGroupsQtTest, FullHeightSheetsAndViewsReachTheScreenBottom) {
+  config["F8"] = int64_t{0};
   ASSERT_NO_FATAL_FAILURE(Start());
-  const QRect screen = Main().screen()->geometry();
-  Main().GroupButtonClick(2);
+  const QRect area = Main().screen()->availableGeometry();
   QWidget& sheet = Window(2);
-  ASSERT_TRUE(WaitUntil([&] { return sheet.isVisible(); }));
-  EXPECT_EQ(sheet.frameGeometry().bottom(), screen.bottom());
+  for (const int f8 : {0, 1}) {
+    SCOPED_TRACE(f8);
+    SetConfigValue("F8", f8);
+    Main().GroupButtonClick(2);
+    ASSERT_TRUE(WaitUntil([&] { return sheet.isVisible(); }));
+    EXPECT_EQ(sheet.frameGeometry().bottom() == area.bottom(), f8 == 1);
+    Main().GroupButtonClick(2);
+    ASSERT_TRUE(WaitUntil([&] { return !sheet.isVisible(); }));
+  }
   Main().GroupButtonClick(10);
   QWidget& view = Window(10);
   ASSERT_TRUE(WaitUntil([&] { return view.isVisible(); }));
-  EXPECT_LT(view.frameGeometry().bottom(), screen.bottom()) << "the views keep their own height";
+  EXPECT_EQ(view.frameGeometry().bottom(), area.bottom());
+  EXPECT_EQ(view.findChild<QPushButton*>("SBTop")->text(), "Zwiń");
 }
 
 // F11 collapses or expands the window that is active, whichever sheet or view it is, as its
-// button's hint says; with the main window active it touches none.
+// button's hint says (a view opens expanded, a sheet collapsed); with the main window active it
+// touches none.
 TEST_F(WindowGroupsQtTest, F11ExpandsAndCollapsesTheActiveSheetOrView) {
   ASSERT_NO_FATAL_FAILURE(Start());
   for (int group : shell::kGroupWindows) {
@@ -270,21 +280,102 @@ TEST_F(WindowGroupsQtTest, F11ExpandsAndCollapsesTheActiveSheetOrView) {
     auto* top = w.findChild<QPushButton*>("SBTop");
     ASSERT_TRUE(top && top->isVisible());
     EXPECT_EQ(top->toolTip(), "<F11>");
-    const int standard = w.height();
+    const bool view = shell::IsGroupView(group);
+    const char* opened = view ? "Zwiń" : "Rozwiń";
+    const char* pressed = view ? "Rozwiń" : "Zwiń";
+    EXPECT_EQ(top->text(), opened);
+    const int height = w.height();
     ASSERT_NO_FATAL_FAILURE(Activate(w));
     Press("F11");
-    EXPECT_EQ(top->text(), "Zwiń");
-    EXPECT_GT(w.height(), standard);
+    EXPECT_EQ(top->text(), pressed);
+    EXPECT_TRUE(view ? w.height() < height : w.height() > height) << w.height() << " from " << height;
     ASSERT_NO_FATAL_FAILURE(Activate(Main()));
     Press("F11");
-    EXPECT_EQ(top->text(), "Zwiń") << "F11 in the main window leaves the sheets alone";
+    EXPECT_EQ(top->text(), pressed) << "F11 in the main window leaves the sheets alone";
     ASSERT_NO_FATAL_FAILURE(Activate(w));
     Press("F11");
-    EXPECT_EQ(top->text(), "Rozwiń");
-    EXPECT_EQ(w.height(), standard);
+    EXPECT_EQ(top->text(), opened);
+    EXPECT_EQ(w.height(), height);
     Main().GroupButtonClick(group);
     ASSERT_TRUE(WaitUntil([&] { return !w.isVisible(); }));
   }
+}
+
+// The program's placement of the views with two screens: the one opened while the other is closed
+// takes the second screen whole, the other then opens across the main window's screen down to its
+// bottom; "Zwiń" and "Rozwiń" on the second screen reach that screen's bottom. Run here on this
+// screen (each view across it, down to its bottom) and again on two screens.
+TEST_F(WindowGroupsQtTest, AViewOpensOnTheSecondScreenWhileTheOtherIsClosed) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const QRect area = Main().screen()->availableGeometry();
+    for (const char* key : {"F9", "F10"}) {
+      ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+      Press(key);
+    }
+    for (int group : {shell::kGroupPlan, shell::kGroupProfile}) {
+      const QRect f = Window(group).frameGeometry();
+      EXPECT_EQ(f.left(), area.left()) << group;
+      EXPECT_EQ(f.width(), area.width()) << group;
+      EXPECT_EQ(f.bottom(), area.bottom()) << group;
+    }
+    ScreenShot("views-placed" + ScreenSuffix() + ".png");
+    // The same on a 1280 x 1024 screen with a 1024 x 768 one to its right.
+    const std::string test =
+        std::string("WindowGroupsQtTest.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    QProcess child;
+    child.setProcessEnvironment(qttest::ChildRunOnScreens(folder, {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1024, 768)}));
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromStdString("--gtest_filter=" + test)});
+    ASSERT_TRUE(child.waitForFinished(240000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return;
+  }
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QScreen* own = Main().screen();
+  QScreen* second = screens[0] == own ? screens[1] : screens[0];
+  const QRect first = own->availableGeometry(), other = second->availableGeometry();
+  QWidget& plan = Window(shell::kGroupPlan);
+  QWidget& profile = Window(shell::kGroupProfile);
+  // The plan first: the second screen whole; the profile then on the main window's screen.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("F9");
+  ASSERT_TRUE(plan.isVisible());
+  EXPECT_EQ(plan.frameGeometry(), other);
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("F10");
+  ASSERT_TRUE(profile.isVisible());
+  EXPECT_EQ(profile.frameGeometry().left(), first.left());
+  EXPECT_EQ(profile.frameGeometry().width(), first.width());
+  EXPECT_EQ(profile.frameGeometry().bottom(), first.bottom());
+  EXPECT_EQ(profile.findChild<QPushButton*>("SBTop")->text(), "Zwiń");
+  {
+    // Both screens on one picture, for people to look at.
+    const QRect all = first.united(other);
+    QPixmap shot(all.size());
+    shot.fill(Qt::darkCyan);
+    QPainter painter(&shot);
+    for (QWidget* w : {static_cast<QWidget*>(&Main()), &plan, &profile})
+      painter.drawPixmap(w->frameGeometry().topLeft() - all.topLeft(), w->grab());
+    painter.end();
+    shot.save(QString::fromStdString((qttest::ScreensFolder() / "views-on-two-screens.png").string()));
+  }
+  // Collapsed and expanded again on the second screen: down to that screen's bottom.
+  ASSERT_NO_FATAL_FAILURE(Activate(plan));
+  Press("F11");
+  EXPECT_EQ(plan.findChild<QPushButton*>("SBTop")->text(), "Rozwiń");
+  EXPECT_LT(plan.frameGeometry().bottom(), other.bottom());
+  Press("F11");
+  EXPECT_EQ(plan.frameGeometry().bottom(), other.bottom());
+  // Both closed, the profile first takes the second screen.
+  for (QWidget* w : {&plan, &profile}) w->close();
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("F10");
+  ASSERT_TRUE(profile.isVisible());
+  EXPECT_EQ(profile.frameGeometry(), other);
 }
 
 // Every data sheet's caption carries the project and profile, whatever its own show step sets.

@@ -3,12 +3,15 @@
 // editors in "Edycja" with the profile's off; a new file (Ctrl+F3) closes them with their editors
 // off; a window closed lets its editor and its map list go; activating a data sheet or a sheet
 // window collapses the open desktop, and with help on a data sheet closes the configuration
-// windows while a sheet window keeps them; the plan's scope switch names what the window shows.
+// windows while a sheet window keeps them; activating a sheet window sets the objects sheet's view;
+// leaving one closes the descriptions window unless the user went to it; the plan's scope switch
+// names what the window shows.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -32,6 +35,7 @@
 #include "shell/qt/HelpSheets.h"
 #include "shell/sheetwindow/qt/PlanMapControls.h"
 #include "shell/sheetwindow/qt/SheetWindow.h"
+#include "sheets/qt/ObjectsSheetWindow.h"
 #include "view/FormView.h"
 #include "view/qt/SampleNetworkRun.h"
 
@@ -357,6 +361,74 @@ TEST_F(SheetWindowLifecycleTest, WithHelpOnADataSheetClosesTheConfigurationWindo
   ASSERT_NO_FATAL_FAILURE(Activate(profile));
   EXPECT_TRUE(WaitUntil([&] { return sheet->Docked() == nullptr; }, 3000));
   EXPECT_FALSE(P().Controls.Checked(ctl::PlanView.SBRysunek));
+}
+
+// The objects sheet places its objects on the sheet window the user works in: activating the plan
+// chooses "Plan" with its placement columns (azimuth and distances), the profile "Profil" with its
+// own (chainage and levels).
+TEST_F(SheetWindowLifecycleTest, ActivatingASheetWindowSetsTheObjectsSheetsView) {
+  QWidget& plan = OpenView(7);
+  QWidget& profile = OpenView(8);
+  ASSERT_FALSE(HasFatalFailure());
+  QWidget& objects = Window(5);
+  Main().GroupButtonClick(shell::kGroupObjects);
+  ASSERT_TRUE(WaitUntil([&] { return objects.isVisible(); }, 3000));
+  auto* sheet = objects.findChild<sheets::qt::ObjectsSheetWindow*>();
+  ASSERT_NE(sheet, nullptr);
+  auto* views = Child<QGroupBox>(objects, "RGView");
+  ASSERT_NE(views, nullptr);
+  const QList<QRadioButton*> items = views->findChildren<QRadioButton*>();
+  ASSERT_EQ(items.size(), 2);
+  const struct {
+    QWidget* window;
+    int item;
+    int shown, hidden;  // the description page's first placement column
+  } cases[] = {{&plan, 0, f::OtherEnd(f::RN1), f::OtherEnd(f::Mb)},
+               {&profile, 1, f::OtherEnd(f::Mb), f::OtherEnd(f::RN1)},
+               {&plan, 0, f::OtherEnd(f::RN1), f::OtherEnd(f::Mb)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window->objectName().toStdString());
+    ASSERT_NO_FATAL_FAILURE(Activate(objects));
+    ASSERT_NO_FATAL_FAILURE(Activate(*c.window));
+    EXPECT_EQ(P().Controls.ItemIndex(ctl::FormObiekty.RGView), c.item);
+    EXPECT_TRUE(items[c.item]->isChecked());
+    EXPECT_GE(sheet->ColumnOf("DBGrid2", c.shown), 0);
+    EXPECT_EQ(sheet->ColumnOf("DBGrid2", c.hidden), -1);
+  }
+}
+
+// The descriptions window ("Wartości", Ctrl+F12) goes when the user leaves a sheet window for
+// another window, and stays when the user goes to it, or while help is on.
+TEST_F(SheetWindowLifecycleTest, LeavingASheetWindowClosesTheDescriptionsWindowUnlessTheUserWentToIt) {
+  QWidget& plan = OpenView(7);
+  QWidget& profile = OpenView(8);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto descriptions = [&] { return Main().findChild<QWidget*>("FormTxt", Qt::FindDirectChildrenOnly); };
+  const auto open = [&] {
+    ASSERT_NO_FATAL_FAILURE(Key("Ctrl+F12"));
+    ASSERT_TRUE(WaitUntil([&] { return descriptions() && descriptions()->isVisible(); }, 3000));
+  };
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_NO_FATAL_FAILURE(Activate(plan));
+  ASSERT_NO_FATAL_FAILURE(Activate(*descriptions()));
+  QApplication::processEvents();
+  EXPECT_TRUE(descriptions() && descriptions()->isVisible()) << "the user went to it";
+  qttest::Screenshot(*descriptions(), "sheet-window-left-for-descriptions.png");
+  ASSERT_NO_FATAL_FAILURE(Activate(plan));
+  ASSERT_NO_FATAL_FAILURE(Activate(profile));
+  EXPECT_TRUE(WaitUntil([&] { return !descriptions() || !descriptions()->isVisible(); }, 3000))
+      << "the user went to the other sheet window";
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormTxt.exists));
+
+  // Help on: leaving the sheet window closes nothing.
+  ASSERT_NO_FATAL_FAILURE(Key("F1"));
+  ASSERT_TRUE(Main().Help().On());
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_NO_FATAL_FAILURE(Activate(plan));
+  ASSERT_NO_FATAL_FAILURE(Activate(profile));
+  QApplication::processEvents();
+  EXPECT_TRUE(descriptions() && descriptions()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(Key("F1"));
 }
 
 // The plan's scope switch names what the window shows, until the captions are refreshed.
