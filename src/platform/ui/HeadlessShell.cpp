@@ -29,6 +29,7 @@ void HeadlessShell::HideWaitNotice() {
 
 void HeadlessShell::PresentHintStrip(int kind, std::string_view caption, std::string_view text) {
   hintShown_ = true;
+  hintLonger_ = false;
   hintKind_ = kind;
   hintCaption_ = caption;
   hintText_ = text;
@@ -50,8 +51,21 @@ void HeadlessShell::HintStripSuppressed(int kind, std::string_view text) {
   Record(std::move(call));
 }
 
+void HeadlessShell::RetitleHintStrip(std::string_view title) {
+  if (hintShown_) {
+    hintCaption_ = title;
+    hintLonger_ = true;
+  }
+  ShellCall call;
+  call.kind = ShellCall::Kind::RetitleHintStrip;
+  call.caption = title;
+  call.shown = hintShown_;
+  Record(std::move(call));
+}
+
 void HeadlessShell::HideHintStrip() {
   hintShown_ = false;
+  hintLonger_ = false;
   hintKind_ = 0;
   hintCaption_.clear();
   hintText_.clear();

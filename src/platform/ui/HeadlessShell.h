@@ -17,6 +17,7 @@ struct ShellCall {
     ShowWaitNotice,
     HideWaitNotice,
     ShowHintStrip,
+    RetitleHintStrip,
     HideHintStrip,
     MessageBox,
     AskYesNo,
@@ -26,7 +27,8 @@ struct ShellCall {
     Pause,
   };
   Kind kind = Kind::MessageBox;
-  // Boxes: the caption. Hint strips: the kind's caption (empty for a kind outside 1 to 4).
+  // Boxes: the caption. Hint strips: the kind's caption (empty for a kind outside 1 to 4); a
+  // retitled strip: its new title (shown false when no strip was shown).
   std::string caption;
   // Boxes: the two lines. Wait notices: the three arguments as passed. Hint strips: the text in
   // line1. File dialogs: the title in caption, the filter in line1, the folder in line2, the
@@ -77,6 +79,9 @@ class HeadlessShell : public ShellServices {
   void ShowWaitNotice(std::string_view line1, std::string_view line2, std::string_view line3) override;
   void HideWaitNotice() override;
   void HideHintStrip() override;
+  void RetitleHintStrip(std::string_view title) override;
+  // Asked for by the last retitle of the strip shown (cleared when a strip is shown or hidden).
+  bool HintStripStaysLonger() const { return hintLonger_; }
   // Recorded; returns at once.
   void Pause(int ms) override;
 
@@ -108,6 +113,7 @@ class HeadlessShell : public ShellServices {
   int hintKind_ = 0;
   std::string hintCaption_;
   std::string hintText_;
+  bool hintLonger_ = false;
 };
 
 }  // namespace ui

@@ -81,6 +81,9 @@ class ShellServices : public Reporter {
   // returns at once. A later call replaces the text and restarts the time.
   void ShowHintStrip(int kind, std::string_view text);
   // HideHintStrip (the Reporter's) removes the strip at once.
+  // While a strip is shown: its title line becomes `title`, and the strip stays one period more
+  // (a report that rewrote the title is read longer). Without a strip nothing happens.
+  virtual void RetitleHintStrip(std::string_view title) = 0;
   // A wait the program makes so that a hint can be read (1.5 s, 2 s); the screen stays live.
   virtual void Pause(int ms) = 0;
   // The four switches (CONFIG P1 to P4 = 1), kinds 1 to 4; all on until the owner sets them.

@@ -364,6 +364,8 @@ void QtShell::PresentHintStrip(int kind, std::string_view caption, std::string_v
   hintTimer_.stop();
   hintTimer_.setInterval(7000);
   hintTimer_.start();
+  // A new hint is no report that asked to stay longer.
+  hintTag_ = 0;
   hintPanel_->show();
   hintPanel_->raise();
   // Painted at once only while the wait notice shows: work short enough to need none ends before
@@ -382,6 +384,12 @@ void QtShell::HintTimerTick() {
     return;
   }
   HideHintStrip();
+}
+
+void QtShell::RetitleHintStrip(std::string_view title) {
+  if (!hintPanel_) return;
+  hintTitle_->setText(Q(title));
+  hintTag_ = 1;
 }
 
 void QtShell::HideHintStrip() {

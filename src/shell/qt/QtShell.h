@@ -54,6 +54,7 @@ class QtShell : public ui::ShellServices {
   void ShowWaitNotice(std::string_view line1, std::string_view line2, std::string_view line3) override;
   void HideWaitNotice() override;
   void HideHintStrip() override;
+  void RetitleHintStrip(std::string_view title) override;
   void Pause(int ms) override;
   bool RunInBackground(std::string_view line1, std::string_view line2,
                        const std::function<void(ui::BackgroundProgress&)>& work) override;
@@ -62,8 +63,6 @@ class QtShell : public ui::ShellServices {
   static constexpr int kProgressDelayMs = 400;
   // The progress window of the run now in the background; null when none shows.
   QProgressDialog* ProgressWindow() const;
-  // The strip stays one more period when set (a caller that rewrote its title asks for it).
-  void SetHintTag(int tag) { hintTag_ = tag; }
 
   std::optional<std::filesystem::path> AskOpenFile(std::string_view title, std::string_view filter,
                                                    const std::filesystem::path& folder) override;
@@ -103,6 +102,7 @@ class QtShell : public ui::ShellServices {
   QPointer<QFrame> hintPanel_;
   QPointer<QLabel> hintTitle_, hintText_;
   QTimer hintTimer_;
+  // Set: the strip stays one more period before it goes.
   int hintTag_ = 0;
 
   QPointer<BoxDialog> box_;

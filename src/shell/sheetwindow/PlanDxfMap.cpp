@@ -91,8 +91,25 @@ TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, bool planSho
     p.Controls.SetText(ctl::PlanView.EditWY, whole(gridY));
   }
   if (planShown && polyFace) sh.ShowHintStrip(ui::kHintMessage, view::kPolyFaceMeshHint);
-  if (planShown && !summary.empty()) sh.ShowHintStrip(ui::kHintMessage, summary);
+  if (planShown && !summary.empty()) {
+    sh.ShowHintStrip(ui::kHintMessage, summary);
+    // Its title counts what was read.
+    sh.RetitleHintStrip(view::DxfSummaryTitle(out.Reading));
+  }
   return out;
+}
+
+view::TStatusTexts DxfMapFileStatus(const data::TRecordDXF& ref, bool loaded, const view::TMapFolders& folders) {
+  if (!loaded || ref.FileName.empty()) return {"---", "---"};
+  std::filesystem::path file = view::ResolveMapPath(ref.Folder, ref.FileName, folders).Path;
+  if (file.empty()) {
+    // Read, and gone from its folder since: where it was read from.
+    const std::filesystem::path folder = ref.Folder == view::kProjectsFolderKey ? folders.Projects
+                                         : ref.Folder == view::kMapsFolderKey   ? folders.Maps
+                                                                                : std::filesystem::path(ref.Folder);
+    file = folder / ref.FileName;
+  }
+  return {file.string(), "---"};
 }
 
 }  // namespace shell

@@ -4,8 +4,11 @@
 // why.
 #include <string>
 
+#include "data/Program.h"
+#include "map/BitmapMapList.h"
 #include "map/DxfMap.h"
 #include "map/DxfMapReport.h"
+#include "view/SheetPointer.h"
 
 namespace data {
 class Program;
@@ -30,5 +33,9 @@ struct TDxfMapLoad {
 // ".dxf". With `planShown` false (the map read with a project while no plan window is open) the
 // reading's hints about the plan stay unsaid; its boxes are still shown.
 TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, bool planShown = true);
+
+// The status line while the pointer is over "Plik" in the DXF mode: the file the plan's map was
+// read from and "---"; "---" twice while the plan has no DXF map (`loaded` false or none named).
+view::TStatusTexts DxfMapFileStatus(const data::TRecordDXF& ref, bool loaded, const view::TMapFolders& folders);
 
 }  // namespace shell

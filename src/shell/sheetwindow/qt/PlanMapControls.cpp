@@ -530,6 +530,8 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
       }
       Guarded([&] { ShowList(on); });
     });
+    // The pointer over "Plik" names the map's file.
+    listButton_->installEventFilter(this);
   }
   // The DXF filters: "Filtry DXF" down paints only the kinds whose boxes are checked.
   static constexpr const char* kFilterBoxNames[view::kFilterCount] = {
@@ -1185,6 +1187,13 @@ bool PlanMapControls::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == layersButton_) {
     if (event->type() == QEvent::Enter) Guarded([&] { ShowLayerStatus(); });
+    return false;
+  }
+  if (watched == listButton_) {
+    if (event->type() == QEvent::Enter && (!mode_ || mode_->checkedId() == kModeDxf)) {
+      const view::TStatusTexts t = DxfMapFileStatus(p_.PlanMaps.DxfMapRef, !sheet_.MapLayerLists.empty(), Folders());
+      SetStatusTexts(t.Main, t.Detail);
+    }
     return false;
   }
   if (watched == layerList_) {

@@ -73,6 +73,8 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   v->setSpacing(0);
   auto* status = new QLabel(this);
   status->setObjectName("STView1");
+  // A long text (a map's path) is cut at the window's edge; it never widens the window.
+  status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   pane_ = new view::qt::SheetPane(
       sheet, [this, &sheet](view::TPaintSettings& s) { Settings(sheet, s); },
       [status](const std::string& text) { status->setText(QString::fromStdString(text)); }, this);
