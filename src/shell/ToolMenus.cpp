@@ -176,7 +176,7 @@ bool TFormMenu::Enabled(const MenuItem& item) const {
     case A::WellElements:
       return on && static_cast<bool>(
                        statements::StatementState(main_.Program()).Window(statements::TStatementKind::WellElements).Show);
-    default: return false;  // their windows come later
+    default: return false;  // the items that do nothing
   }
 }
 

@@ -105,7 +105,7 @@ QPushButton* SheetViewPanel::Tool(QWidget* parent, ui::ControlId id, const QStri
   return binder_.Tool(parent, id, caption, std::move(h));
 }
 
-QWidget* SheetViewPanel::Later(QWidget* w, const char* name) {
+QWidget* SheetViewPanel::MapControl(QWidget* w, const char* name) {
   w->setObjectName(Q(name));
   w->setEnabled(false);
   return w;
@@ -218,17 +218,17 @@ void SheetViewPanel::BuildTop(bool plan) {
     v->addWidget(Box(box, ui_.CBKolizjeWewn, Q("Skrzyżowania wewnętrzne"), [&s] { s.CBKolizjeClick(); }));
   }
 
-  // The plan's maps: their reading and filters come later.
+  // The plan's maps: the buttons and filter boxes that the map controls and the import panel work.
   if (plan) {
     auto [box, v] = column(QString());
     box->setObjectName("GBMapa");
     auto* top = new QHBoxLayout();
-    top->addWidget(Later(new QCheckBox(Q("Mapa"), box), "CBMapa"));
-    top->addWidget(Later(new QPushButton(Q("Plik"), box), "SBMapa"));
-    top->addWidget(Later(new QPushButton(Q("Filtry DXF"), box), "SBFiltr"));
-    top->addWidget(Later(new QPushButton(Q("Import"), box), "SBImport"));
-    top->addWidget(Later(new QPushButton(Q("Usuń"), box), "BBMapaOff"));
-    top->addWidget(Later(new QPushButton(Q("Raport DXF"), box), "SBAlert"));
+    top->addWidget(MapControl(new QCheckBox(Q("Mapa"), box), "CBMapa"));
+    top->addWidget(MapControl(new QPushButton(Q("Plik"), box), "SBMapa"));
+    top->addWidget(MapControl(new QPushButton(Q("Filtry DXF"), box), "SBFiltr"));
+    top->addWidget(MapControl(new QPushButton(Q("Import"), box), "SBImport"));
+    top->addWidget(MapControl(new QPushButton(Q("Usuń"), box), "BBMapaOff"));
+    top->addWidget(MapControl(new QPushButton(Q("Raport DXF"), box), "SBAlert"));
     v->addLayout(top);
     auto* filters = new QGridLayout();
     const struct {
@@ -240,7 +240,7 @@ void SheetViewPanel::BuildTop(bool plan) {
                  {"CBWarstwa", "bieżąca"}, {"CBKolor", "kolor"}};
     int n = 0;
     for (const auto& b : boxes) {
-      filters->addWidget(Later(new QCheckBox(Q(b.caption), box), b.name), n % 3, n / 3);
+      filters->addWidget(MapControl(new QCheckBox(Q(b.caption), box), b.name), n % 3, n / 3);
       ++n;
     }
     v->addLayout(filters);
@@ -275,7 +275,7 @@ void SheetViewPanel::BuildTop(bool plan) {
     v->addLayout(steps);
   }
 
-  // The plan's coordinate origin as set (its editing comes later).
+  // The plan's coordinate origin as set; the map controls make its edits editable.
   if (plan) {
     auto [box, v] = column(QString());
     box->setObjectName("GBUklad");

@@ -2,8 +2,9 @@
 // The top panel of a sheet window and the plan's options panel: widgets named as the controls of
 // ctl::PlanView or ctl::ProfileView. A user's action sets the registry and runs the handler of
 // shell::TSheetViewSwitches inside one action; a listener mirrors the registry back into the
-// widgets, so what the program sets (start-up, another window, a loaded file) shows too. Controls
-// whose work comes later stand disabled with their captions.
+// widgets, so what the program sets (start-up, another window, a loaded file) shows too. The plan's
+// map controls stand here disabled with their captions: the plan's map controls and the import
+// panel take them over and enable them while there is a map to work on.
 #include <QWidget>
 
 #include <functional>
@@ -52,8 +53,8 @@ class SheetViewPanel : public QWidget {
   QWidget* Radios(QWidget* parent, ui::ControlId id, const QString& title, const QStringList& items,
                   std::function<void()> h);
   QPushButton* Tool(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h);
-  // A control whose work comes later: shown, disabled, with its caption.
-  QWidget* Later(QWidget* w, const char* name);
+  // A map control: named, shown with its caption, disabled until the map controls enable it.
+  QWidget* MapControl(QWidget* w, const char* name);
   void BuildTop(bool plan);
   void BuildOptions(QWidget* overlayParent);
   void Sync(std::string_view control);
