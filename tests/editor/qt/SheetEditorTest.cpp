@@ -141,11 +141,11 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
     return QPoint(view::ToPixel(t.SheetToPixelX(sx)), view::ToPixel(t.SheetToPixelY(sy, t.PanY)));
   }
   // How far a click can land from the place it aims at on a plan: the aim is rounded to a whole
-  // pixel and the pane reads the click through its own view, so within about a pixel; never
-  // tighter than half a metre.
+  // pixel and the release reads the pointer once more a pixel right and down (the feedback follows
+  // the released position), so within a pixel and a half; never tighter than half a metre.
   static double PlanClickReach(view::qt::SheetPane& pane) {
     const int px = std::abs(Pixel(pane, 100, 0).x() - Pixel(pane, 0, 0).x());
-    return px > 0 ? std::max(0.5, 1.1 * 100.0 / px) : 0.5;
+    return px > 0 ? std::max(0.5, 1.6 * 100.0 / px) : 0.5;
   }
   // The pointer moved onto `at` as the user moves it (from a pixel beside it).
   static void HoverAt(view::qt::SheetPane& pane, QPoint at) {
@@ -1041,7 +1041,10 @@ TEST_F(SheetEditorTest, ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes) {
   QTest::mouseClick(pane, Qt::LeftButton, {}, beside);
   EnterTyped(*pane, "");
   EXPECT_EQ(TableRows("Baza3.db"), rows);
-  EXPECT_EQ(quiet.HintStripText(), editor::kDoubleClickHint);
+  // Said, though the release's hint on panning may follow it at this zoom.
+  EXPECT_TRUE(std::any_of(quiet.Calls().begin(), quiet.Calls().end(), [](const ui::ShellCall& c) {
+    return c.kind == ui::ShellCall::Kind::ShowHintStrip && c.line1 == editor::kDoubleClickHint;
+  }));
 
   // The double click on W3 where it is painted chooses it: the blue square stands on it.
   QTest::mouseMove(pane, painted.W3);

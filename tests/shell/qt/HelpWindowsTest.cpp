@@ -1297,12 +1297,11 @@ TEST_F(HelpWindowsTest, TheFullRunAsksBeforeEachStepAndTypesThemAll) {
     auto* pane = w.findChild<view::qt::SheetPane*>("PB01");
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) << button;
-    // "Rozwiń": the window reaches down the screen and the sheet fits it again.
-    auto* expand = w.findChild<QPushButton*>("SBTop");
-    ASSERT_NE(expand, nullptr);
-    const int paintings = pane->Paintings(), before = w.height();
-    QTest::mouseClick(expand, Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return w.height() > before && pane->Paintings() > paintings; }, 3000)) << button;
+    // Opened at its full height ("Zwiń" offered): the window reaches down the screen.
+    auto* top = w.findChild<QPushButton*>("SBTop");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text(), "Zwiń") << button;
+    EXPECT_EQ(w.frameGeometry().bottom(), w.screen()->availableGeometry().bottom()) << button;
     const QImage image = pane->grab().toImage();
     int dark = 0;
     for (int y = 0; y < image.height(); y += 2)
