@@ -82,10 +82,7 @@ TEST_F(PlanDxfMapStatusTest, TheStripCountsWhatWasReadAndPlikNamesTheMap) {
   scoped.reset();
   for (const qttest::ScreenSize& size : qttest::kScreenSizes) {
     SCOPED_TRACE(size.Name);
-    window->resize(size.Width, size.Height - 60);
-    window->activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == window; }, 3000));
-    ASSERT_TRUE(qttest::WaitForPaneToSettle(*pane));
+    ASSERT_TRUE(qttest::ShowPaneAt(*pane, size));
     auto* dxf = Find<QRadioButton>("RGMapa0");
     if (!dxf->isChecked()) QTest::mouseClick(dxf, Qt::LeftButton, {}, QPoint(8, dxf->height() / 2));
     auto* plik = Find<QPushButton>("SBMapa");

@@ -683,10 +683,7 @@ TEST_F(MapImportWindowTest, TheImportGoingDownTakesThePaneAndTheKeyboard) {
   };
   for (const qttest::ScreenSize& size : qttest::kScreenSizes) {
     SCOPED_TRACE(size.Name);
-    window->resize(size.Width, size.Height - 60);
-    window->activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == window; }, 3000));
-    ASSERT_TRUE(qttest::WaitForPaneToSettle(*pane));
+    ASSERT_TRUE(qttest::ShowPaneAt(*pane, size));
     auto* colour = Find<QCheckBox>("CBKolor");
     if (!colour->isChecked()) ClickBox(colour);
     ASSERT_TRUE(WaitUntil([&] { return yellow() > 20; }, 3000)) << "the map in its colours";

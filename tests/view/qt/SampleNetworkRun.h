@@ -45,6 +45,15 @@ inline bool WaitForPaneToSettle(view::qt::SheetPane& pane, int timeoutMs = 3000)
       timeoutMs);
 }
 
+// The pane's sheet window sized as on a screen of `size` (less the main window's tool bar) and
+// brought forward, its picture settled; false when it never did.
+inline bool ShowPaneAt(view::qt::SheetPane& pane, const ScreenSize& size) {
+  QWidget* window = pane.window();
+  window->resize(size.Width, size.Height - 60);
+  window->activateWindow();
+  return WaitUntil([&] { return QApplication::activeWindow() == window; }, 3000) && WaitForPaneToSettle(pane);
+}
+
 class SampleNetworkRun : public ::testing::Test {
  protected:
   // `folderName`: the test's folder under the test output.
