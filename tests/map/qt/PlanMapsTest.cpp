@@ -596,6 +596,8 @@ TEST_F(PlanMapsTest, ThePanKeysMoveTheScanAgainstTheGridWhileItsSwitchIsOn) {
     EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.CBSiatka));
     EXPECT_EQ(quiet.HintStripText(), "Przesuń mapę względem siatki lub wpisz odpowiednie wartości do tabeli.");
     ASSERT_TRUE(WaitUntil([&] { return pane->hasFocus(); }, 3000)) << "the plan takes the keys";
+    // The grid coming on may lay the pane out again; measure once it is still.
+    qttest::WaitForPaneToSettle(*pane);
     const auto [x0, y0] = CalibrationOf(P(), n);
     const double panX = pane->Transform().PanX, panY = pane->Transform().PanY;
     const view::TMapPlacement before = maps->Layer().Place(pane->Transform());
