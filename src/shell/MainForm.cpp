@@ -1016,6 +1016,7 @@ bool TFormMain::FormClose() {
   if (StartupPending) return true;
   edit::RememberCurrentProfile(p_);
   p_.Closing = true;
+  host_.SwitchHelpCalloutsOff();
   // A recalculation left pending by the scope "bieżące" is carried out before the save question:
   // the file keeps the levels of the profiles connected to the last one edited.
   edit::RunPendingRecalculation(p_);

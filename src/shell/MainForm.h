@@ -62,6 +62,8 @@ class MainWindowHost : public LayoutHost {
 
   // Closes the settings panels that share the main window (folders, workstation, generator).
   virtual void CloseSettingsPanels() {}
+  // F1's help callouts switched off, when they are on.
+  virtual void SwitchHelpCalloutsOff() {}
   virtual void OpenDesktop() = 0;
   virtual void CollapseDesktop() = 0;
   // F11: "Rozwiń" / "Zwiń" of the active sheet or view; nothing when none of them is active.

@@ -765,6 +765,10 @@ WorkstationPanelWindow* MainWindow::ShowPanel(WorkstationPanelWindow*& slot) {
   return slot;
 }
 
+void MainWindow::SwitchHelpCalloutsOff() {
+  if (help_ && help_->On()) help_->Toggle();
+}
+
 void MainWindow::CloseSettingsPanels() {
   if (auto* folders = findChild<FolderSettingsWindow*>("FormDir", Qt::FindDirectChildrenOnly);
       folders && folders->isVisible())

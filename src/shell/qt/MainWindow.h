@@ -166,6 +166,7 @@ class MainWindow : public QWidget, public MainWindowHost, private data::TProgram
   WorkstationPanelWindow* ShowAboutPanel();
   WorkstationPanelWindow* Panel(WorkstationPanel which) const { return panels_[static_cast<int>(which) - 1]; }
   void CloseSettingsPanels() override;
+  void SwitchHelpCalloutsOff() override;
   // A message of another copy of the program (6: to the front, 16: also close), with the file
   // that copy was given: it is opened once the start has run and no box or command is under way.
   void HandleInstanceMessage(int message, const std::optional<std::filesystem::path>& file = std::nullopt);

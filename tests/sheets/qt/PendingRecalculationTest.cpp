@@ -27,6 +27,7 @@
 #include "sheets/RouteSheetFields.h"
 #include "sheets/qt/NetworkSheetWindow.h"
 #include "sheets/qt/RouteSheetWindow.h"
+#include "shell/qt/HelpSheets.h"
 
 namespace {
 
@@ -228,6 +229,26 @@ TEST_P(PendingRecalculationTest, LeavingTheEditedProfileTracesItsBranchFirst) {
   for (const auto& [point, values] : whole)
     for (size_t i = 0; i < values.size(); ++i)
       EXPECT_NEAR(branchLeft.at(point)[i], values[i], 1e-9) << point << " N" << kLevelFields[i];
+}
+
+// The close cancelled at the save question: the pending recalculation was carried out and F1's
+// callouts went off on the way, and the program goes on with its data.
+using CancelledCloseTest = LocalScopeFixture;
+TEST_F(CancelledCloseTest, LeavesTheBranchTracedAndTheCalloutsOff) {
+  ASSERT_NO_FATAL_FAILURE(TypeTerrain("W3", "97"));
+  ASSERT_EQ(Status(), "oczekiwane");
+  const Levels branchBefore = Read(1, 1);
+  Activate(&Main());
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  ASSERT_TRUE(Main().Help().On());
+  quiet.QueueAnswer(ui::TModalAnswer::Cancel);
+  Main().close();
+  QApplication::processEvents();
+  ASSERT_TRUE(Main().isVisible()) << "cancelled at the save question";
+  EXPECT_FALSE(P().Closing);
+  EXPECT_FALSE(Main().Help().On()) << "the callouts went off before the question";
+  EXPECT_EQ(Status(), "wykonane");
+  EXPECT_NE(Read(1, 1), branchBefore);
 }
 
 // SIEĆ activated while the plan window's editor is on: the editor goes off with its button and panel.
