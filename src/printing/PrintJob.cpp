@@ -266,7 +266,7 @@ class CadSink : public TableSink {
     if (o_.NoPageHeader) {
       y_ -= kHeadStep;
     } else {
-      c_.Text(o_.Town + ", " + o_.Date, x_, y_, false);
+      c_.Text(TownAndDate(o_.Town, o_.Date), x_, y_, false);
       std::string topic = "Temat: " + o_.FilePath;
       if (kind >= 0 && kind <= 3)
         topic += o_.ValueKind == 1   ? " (Wartości ekranowe)"
@@ -676,7 +676,7 @@ TPrintJobResult Job::Run() {
     if (s_.B1 != 1) {
       w.Line(head(office));
       w.Line(head("Temat: " + p_.File.FilePath));
-      w.Line(head(town + ", " + today));
+      w.Line(head(TownAndDate(town, today)));
       w.Line();
     }
     w.Line(head("Projekt: " + projectId));

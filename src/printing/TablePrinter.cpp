@@ -68,12 +68,16 @@ void TablePrinter::FitToPage(const TPrintTableLayout& layout) {
   }
 }
 
+std::string TownAndDate(const std::string& town, const std::string& date) {
+  return town.empty() ? date : town + ", " + date;
+}
+
 void TablePrinter::DrawPageHeader(TPrintTableKind kind) {
   {
     FontScope f(c_, {base_.Family, 8, false, false});
     if (!c_.Aborted()) {
       c_.TextOut(s_.X, 0, o_.Office);
-      const std::string date = o_.Town + ", " + o_.Date;
+      const std::string date = TownAndDate(o_.Town, o_.Date);
       c_.TextOut(c_.PageWidth() - 50 - c_.TextWidth(date), 0, date);
       std::string topic = "Temat: " + o_.FilePath;
       if (kind >= 0 && kind <= 3)

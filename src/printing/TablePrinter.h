@@ -35,6 +35,8 @@ struct TPageOptions {
   std::string ProjectId;      // N9 of the auxiliary project
 };
 
+// The header's place and date: "town, date", the date alone while no town is set.
+std::string TownAndDate(const std::string& town, const std::string& date);
 // Rounded to the nearest integer, halves to the even one.
 int RoundEven(double v);
 // "1.5 wiersza": the font height and 7/8 of it, else and half of it.

@@ -57,6 +57,27 @@ TEST(PrintGeometry, UnitsColumnsAndRowHeights) {
   EXPECT_EQ(RoundEven(3.5), 4);
 }
 
+// The date line stands at the right of the page's top, after the town when one is set.
+TEST(PrintPages, TheHeadersDateLineLeavesNoCommaWithoutATown) {
+  const struct {
+    const char* town;
+    const char* line;
+  } cases[] = {{"Gdańsk", "Gdańsk, 2024-3-7"}, {"", "2024-3-7"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.town);
+    RecordingCanvas c(600, 4800, 6800);
+    TPageOptions o = Options();
+    o.Town = k.town;
+    TablePrinter t(c, o);
+    t.Begin();
+    t.TitleBlock(1, Layout(3));
+    const Drawn* date = c.Find(k.line, 1);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->rect.Top, 0);
+    for (const Drawn& d : c.items) EXPECT_NE(d.text.rfind(",", 0), 0u) << d.text;
+  }
+}
+
 TEST(PrintPages, BreaksFootersAndContinuedTitles) {
   // A short page: 40 rows cannot fit.
   RecordingCanvas c(254, 2000, 1000, 10, 20);  // Unit 100, rows of 30 pixels

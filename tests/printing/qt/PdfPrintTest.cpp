@@ -167,6 +167,9 @@ TEST_F(PdfPrintTest, EveryTableAndStatementOfTheSampleNetwork) {
     const auto pages = ReadPages(pdf);
     ASSERT_FALSE(pages.empty());
     CheckPages(pages);
+    // No town is set: the date stands alone, with no comma before it.
+    EXPECT_TRUE(pages[0].Has("2024-3-7"));
+    for (const Word& w : pages[0].words) EXPECT_NE(w.text.rfind(",", 0), 0u) << w.text;
   }
   const fs::path pdf = Print("opisy", Settings(8, 1));
   CheckPages(ReadPages(pdf));
