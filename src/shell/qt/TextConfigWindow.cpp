@@ -631,6 +631,11 @@ void InstallTextConfigWindow(MainWindow& main, data::Program& program) {
           if (SheetWindow* w = mainWindow->SheetWindowOf(number); w && w->isVisible()) w->Pane().EnableShortcuts(true);
       };
       w = new TextConfigWindow(program, std::move(links), mainWindow);
+      // The main window's key does not reach a window of its own: the key closes it from inside.
+      const MainCommand descriptions = MainCommand::Descriptions;
+      auto* key = new QShortcut(QKeySequence(QString::fromLatin1(FindMainCommand(descriptions)->Key)), w);
+      QObject::connect(key, &QShortcut::activated, w,
+                       [mainWindow, descriptions] { mainWindow->Commands().Run(descriptions); });
     }
     w->ShowWindow();
   };

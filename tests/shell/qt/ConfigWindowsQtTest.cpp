@@ -312,4 +312,17 @@ TEST_F(ConfigWindowsQtTest, TheDescriptionsWindowAndTheOthersTakeTurns) {
       << "the descriptions window stayed open beside the table window";
 }
 
+// Ctrl+F12 pressed in the descriptions window itself closes it, as it does the other way round.
+TEST_F(ConfigWindowsQtTest, CtrlF12InTheDescriptionsWindowClosesIt) {
+  auto textWindow = [&] { return Main().findChild<QWidget*>("FormTxt", Qt::FindDirectChildrenOnly); };
+  Activate(Main());
+  Press("Ctrl+F12");
+  ASSERT_TRUE(WaitUntil([&] { return textWindow() && textWindow()->isVisible(); }));
+  Activate(*textWindow());
+  ASSERT_EQ(QApplication::activeWindow(), textWindow());
+  Press("Ctrl+F12");
+  EXPECT_TRUE(WaitUntil([&] { return !textWindow() || !textWindow()->isVisible(); }))
+      << "the key did not reach the window's own command";
+}
+
 }  // namespace
