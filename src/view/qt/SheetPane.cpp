@@ -352,9 +352,11 @@ void SheetPane::SetZoomSwitch(bool on) {
 }
 
 void SheetPane::MeasuringChanged() {
-  // The switch repaints the pane: what it drew goes, and the next move draws it again.
+  // The switch repaints the pane: what it drew goes, and the next move draws it again. The status
+  // line follows at once: a distance left there would outlive the measuring.
   anchorShown_ = false;
   UpdatePanes();
+  ShowStatus();
 }
 
 void SheetPane::SetViewActive(bool on) { ptr_.ViewActive = on; }

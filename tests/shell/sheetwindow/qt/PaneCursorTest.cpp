@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,6 +140,26 @@ TEST_F(PaneCursorTest, ThePlansPointerShowsWhetherAClickPicks) {
     Click("RGMapa0");
   }
   P().SetDataModified(false);
+}
+
+// The status line measures from the base while the editor is on and reads the pointer's place
+// again as soon as the editor goes off, before the pointer moves.
+TEST_F(PaneCursorTest, TheStatusLineLeavesTheDistanceWithTheEditor) {
+  ASSERT_TRUE(OpenPlan());
+  auto* line = window->findChild<QLabel*>("STView1");
+  ASSERT_NE(line, nullptr);
+  for (const qttest::ScreenSize& size : qttest::kScreenSizes) {
+    SCOPED_TRACE(size.Name);
+    FitTo(*pane, size);
+    Click("SBVodura");
+    QTest::mouseMove(pane, QPoint(pane->width() / 2, pane->height() / 2));
+    QTest::mouseMove(pane, QPoint(pane->width() / 2 + 20, pane->height() / 2 + 10));
+    EXPECT_TRUE(line->text().startsWith(QString::fromUtf8("odległość od:"))) << line->text().toStdString();
+    Click("SBVodura");
+    ASSERT_FALSE(P().Controls.Checked(ctl::PlanView.SBVodura));
+    EXPECT_FALSE(line->text().startsWith(QString::fromUtf8("odległość od:"))) << line->text().toStdString();
+    EXPECT_TRUE(line->text().startsWith("X = ") || line->text().startsWith("Y = ")) << line->text().toStdString();
+  }
 }
 
 // The profile's editor: an arrow on its black sheet, a cross on white, the hand point when off.
