@@ -190,7 +190,9 @@ QWidget* OptionsWindow::BuildDrawingPage() {
 // The company title block's name: one row over the current project, typed in place as one edit
 // of the project row; the arrows never take it to another project.
 qtgrid::CursorGridView* OptionsWindow::TitleBlockGrid(QWidget* parent) {
-  ui::GridColumn pkt{.field = data::field::Pkt, .fieldName = "Pkt", .width = 110, .fitField = true};
+  // The editor takes a longer name too, so that the commit refuses it with a box rather than the
+  // editor cutting it short unseen (a cut name looks for another drawing).
+  ui::GridColumn pkt{.field = data::field::Pkt, .fieldName = "Pkt", .width = 110};
   pktModel_ = new qtgrid::CursorTableModel(P().DM->Projekty, {pkt}, &P().Session, this);
   pktModel_->PostAtOnce = true;
   pktModel_->CommitCell = [this](int field, const std::string& text) { CommitProjectCell(P(), field, text); };

@@ -155,6 +155,18 @@ TEST_F(TitleBlockQtTest, ANameTypedIntoTheOptionsGridIsCheckedStoredAndDrawn) {
   EXPECT_EQ(grid->currentIndex().row(), 1);
   EXPECT_EQ(P().DM->Projekty.Fields(field::Projekt).AsInteger(), 2);
 
+  // A name longer than the field holds: refused with a box, not cut short to another name.
+  {
+    qttest::SeenBox tooLong;
+    qttest::OnNextModal([](QWidget* w) { qttest::Press("B1")(w); }, &tooLong);
+    const uint64_t before = P().WorkDb().Commits();
+    ASSERT_NO_FATAL_FAILURE(TypeInto(*grid, "Tabelka Polna"));
+    EXPECT_EQ(tooLong.title, QString::fromUtf8("Nieodpowiednia wartość!"));
+    EXPECT_EQ(tooLong.line1, QString::fromUtf8("Tekst jest dłuższy niż pole"));
+    EXPECT_EQ(Pkt(2), "");
+    EXPECT_EQ(P().WorkDb().Commits(), before);
+  }
+
   // No such drawing in the blocks folder: the logged box, nothing stored.
   qttest::SeenBox refused;
   qttest::OnNextModal([](QWidget* w) { qttest::Press("B1")(w); }, &refused);
