@@ -36,6 +36,7 @@ TEST(TypedNumbers, AreReadWholeOrNotAtAll) {
       {"12.5", false, 12.5}, {" 7 ", false, 7},         {"-3", false, -3},          {"1e3", false, 1000},
       {"12a", false, {}},    {".", false, {}},          {"--5", false, {}},         {"", true, {}},
       {"  ", true, {}},      {"nan", false, {}},        {"1.2.3", false, {}},       {"+4", false, 4},
+      {"12,5", false, 12.5}, {"1.234,5", false, {}},
   };
   for (const Case& c : cases) {
     const editor::TTypedNumber t = editor::ReadTypedNumber(c.typed);

@@ -31,8 +31,9 @@ std::optional<double> ReadDecimalNumber(std::string_view s) {
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
   std::string t(s.substr(b, e - b));
+  // Either mark, once: a second one ("1.234,5") is left for the conversion to refuse.
   for (char& c : t)
-    if (c == DecimalSeparator) c = '.';
+    if (c == ',' || c == DecimalSeparator) c = '.';
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
   double d = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), d);

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/Wells.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -82,14 +83,15 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
     P().SetDataModified(false);
   }
 
-  // The window opened by its group button, with "Vodura" down.
-  view::qt::SheetPane* OpenEditor(const char* button, int number) {
+  // The window opened by its group button, with "Vodura" down; at `size`, or where and as large
+  // as the program places it when `size` is empty.
+  view::qt::SheetPane* OpenEditor(const char* button, int number, QSize size = QSize(1400, 800)) {
     auto* b = Main().findChild<QPushButton*>(button);
     if (!b) return nullptr;
     QTest::mouseClick(b, Qt::LeftButton);
     QWidget& w = Main().CreateGroupWindow(number);
     if (!WaitUntil([&] { return w.isVisible(); }, 3000)) return nullptr;
-    w.resize(1400, 800);
+    if (!size.isEmpty()) w.resize(size);
     auto* pane = w.findChild<view::qt::SheetPane*>("PB01");
     if (!pane || !WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) return nullptr;
     auto* vodura = w.findChild<QPushButton*>("SBVodura");
@@ -1088,6 +1090,51 @@ TEST_F(SheetEditorTest, ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes) {
 
   if (!std::getenv(kSmallScreenRun))
     RunAgainOnASmallScreen(folder, "SheetEditorTest.ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes");
+}
+
+// "Rzędna" on the profile as the program places its window, on this screen and on a 1024 x 768
+// one: a level typed with a decimal comma, as the route sheet and the stored level texts take it,
+// is the node's level; the stored text reads back as the same number.
+TEST_F(SheetEditorTest, ALevelTypedWithADecimalCommaIsTaken) {
+  const std::string screen = ScreenName();
+  SCOPED_TRACE(screen);
+  view::qt::SheetPane* pane = OpenEditor("SBProfil", 8, QSize());
+  ASSERT_NE(pane, nullptr);
+  const QRect area = pane->window()->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(pane->window()->frameGeometry()));
+  ClickButton(*pane, "SBEdycja");
+  ClickButton(*pane, "SBRzedna");
+  const double level = P().DM->Profile.Fields(f::RTp).AsFloat() - 1.5;
+  auto* entry = Child<QLineEdit>(*pane, "Edit_1");
+  auto* holder = pane->window()->findChild<QScrollArea*>("PanelEdycjaHolder");
+  ASSERT_TRUE(entry && holder);
+  struct Case {
+    const char* typed;
+    const char* stored;
+    double value;
+  } cases[] = {{"12,5", "12.5", 12.5}, {"98,25", "98.25", 98.25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    quiet.ClearCalls();
+    ClickAt(*pane, Pixel(*pane, 20, level));
+    ASSERT_EQ(Cell(*pane, "SGrid1", 0), "20.00") << "W2 picked";
+    holder->ensureWidgetVisible(entry);
+    // Typed key by key into the entry, as a user types it, and confirmed by Enter.
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Delete);
+    QTest::keyClicks(entry, QString::fromUtf8(c.typed));
+    if (std::string_view(c.typed) == "12,5") qttest::Screenshot(*pane->window(), "editor-level-comma-" + screen + ".png");
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_NE(quiet.HintStripText(), editor::NotANumberHint(c.typed));
+    for (const std::string& b : Boxes()) EXPECT_NE(b.rfind(std::string(editor::kRefusalCaption) + "|", 0), 0u) << b;
+    const std::string stored = SheetRow("W2").Fields(f::RC2).AsString();
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(compute::ParseLevelValue(stored, 0, true), c.value);
+  }
+  P().SetDataModified(false);
+  if (!std::getenv(kSmallScreenRun))
+    RunAgainOnASmallScreen(folder, "SheetEditorTest.ALevelTypedWithADecimalCommaIsTaken");
 }
 
 }  // namespace

@@ -95,4 +95,28 @@ TEST_F(DecimalMark, PointWithoutAUsableLocale) {
   EXPECT_EQ(text::LocaleDecimalSeparator(), '.');
 }
 
+// The one reading of a typed number (grid cells of number fields, the on-sheet editor, the map
+// import's cells): either mark whatever the locale's is, once; an exponent is a number's own
+// notation and reads as the number it writes; anything else around the number refuses it.
+TEST(TypedNumber, EitherMarkOnceAndNothingElse) {
+  struct Case {
+    const char* typed;
+    std::optional<double> value;
+  } cases[] = {
+      {"12,5", 12.5},       {"12.5", 12.5},      {"98,25", 98.25},     {"-0,5", -0.5},
+      {",5", 0.5},          {"5,", 5},           {"+4", 4},            {" 7 ", 7},
+      {"\t12,5\t", 12.5},  {"1e3", 1000},       {"1,5e2", 150},       {"2E-2", 0.02},
+      {"1.234,5", {}},      {"1,234.5", {}},     {"1,2,3", {}},        {"12 5", {}},
+      {"12,5 m", {}},       {"12a", {}},         {",", {}},            {"--5", {}},
+      {"+-5", {}},          {"1e", {}},          {"nan", {}},          {"inf", {}},
+      {"1e999", {}},        {"0x10", {}},        {"", {}},             {"   ", {}},
+  };
+  const char before = text::DecimalSeparator;
+  for (const char mark : {'.', ','}) {
+    text::DecimalSeparator = mark;
+    for (const Case& c : cases) EXPECT_EQ(text::ReadDecimalNumber(c.typed), c.value) << c.typed << " with " << mark;
+  }
+  text::DecimalSeparator = before;
+}
+
 }  // namespace
