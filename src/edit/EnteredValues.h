@@ -7,16 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "data/LevelRange.h"
+
 namespace tables {
 class Field;
 }
 
 namespace edit {
 
-// Levels in metres: no further than 9999.99 from 0. The deepest mine and the highest mountain lie
-// well inside, the grids' level columns show every such value whole with two decimals, and a
-// profile sheet drawn over such a range stays within what a CAD program draws.
-inline constexpr double kLevelLimit = 9999.99;
+using data::kLevelLimit;
 // A segment's length in metres, the limit the route computation holds new points to.
 inline constexpr double kDistanceLimit = 1000;
 // Entered slopes in per cent.

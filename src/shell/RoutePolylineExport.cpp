@@ -14,6 +14,7 @@
 #include "data/RowFields.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
+#include "platform/text/ShownNumber.h"
 #include "platform/ui/ShellServices.h"
 
 namespace shell {
@@ -42,7 +43,8 @@ TPolylineText FormatRoutePolylines(const TPolylineInput& in) {
   for (const TPolylineProfile& profile : in.Profiles) {
     std::vector<TPolylineNode> nodes = profile.Nodes;
     for (const TPolylineNode& n : nodes)
-      if (!std::isfinite(n.Mb) || !std::isfinite(n.X) || !std::isfinite(n.Y)) {
+      if (!std::isfinite(n.Mb) || !(std::fabs(n.X) < text::kShownNumberLimit) ||
+          !(std::fabs(n.Y) < text::kShownNumberLimit)) {
         out.Text.clear();
         out.Refusal = "Profil " + profile.Id + ", punkt " + n.Name + ": położenie nie jest liczbą.";
         return out;

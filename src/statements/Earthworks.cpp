@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "data/AuxCursorSet.h"
+#include "data/LevelRange.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/StatementCursors.h"
@@ -31,7 +32,8 @@ using tables::Field;
 
 constexpr const char* kTable = "ZESTAW3.DB";
 
-double Level(const TTerrainSample& s, bool design) { return design ? s.Design : s.Existing; }
+// Levels beyond the program's range count as damaged (NaN) wherever the rule reads one.
+double Level(const TTerrainSample& s, bool design) { return data::UsableLevel(design ? s.Design : s.Existing); }
 
 // The level of the pipe's bottom bedding face below a pipe level: the pipe's axis is the level
 // plus (0.5 - B) x Dn (B 0 for inverts, 0.5 for axes), the trench bottom lies half the outer size
@@ -72,13 +74,15 @@ double NetworkLevelAt(const std::vector<TNetworkNode>& nodes, double x) {
     }
   }
   const TNetworkNode& c = nodes[i];
-  if (!(c.Mb > x)) return c.EndLevel;
+  const double end = data::UsableLevel(c.EndLevel);
+  if (!(c.Mb > x)) return end;
   const TNetworkNode& previous = i > 0 ? nodes[i - 1] : c;
   // A rectangular chamber takes half its size off the segment at its side.
   const double e = c.Chamber ? c.Mb - c.Size / 2 : c.Mb;
   const double c0 = previous.Chamber ? previous.Mb + previous.Size / 2 : previous.Mb;
-  if (e - c0 > 0.0001) return c.StartLevel + (c.EndLevel - c.StartLevel) * (x - c0) / (e - c0);
-  return c.EndLevel;
+  const double start = data::UsableLevel(c.StartLevel);
+  if (e - c0 > 0.0001) return start + (end - start) * (x - c0) / (e - c0);
+  return end;
 }
 
 double TrenchArea(double b, double w, double h) {
@@ -95,9 +99,9 @@ std::vector<TEarthworksRow> ComputeEarthworksProfile(const TEarthworksProfile& p
   rows.reserve(profile.Lengths.size());
   const double levelRef = choice.AxisLevels ? 0.5 : 0.0;
   double s = profile.StartMb;
-  double t0 = choice.Design ? profile.StartDesign : profile.StartExisting;
+  double t0 = data::UsableLevel(choice.Design ? profile.StartDesign : profile.StartExisting);
   for (const TTrenchLength& in : profile.Lengths) {
-    const double t1 = choice.Design ? in.Design : in.Existing;
+    const double t1 = data::UsableLevel(choice.Design ? in.Design : in.Existing);
     const double e = in.Mb, len = in.Length, b = in.Width;
     const double inner = in.InnerSize, outer = in.OuterSize, bedding = in.Bedding, cover = in.Cover;
     struct Next {
@@ -132,9 +136,10 @@ std::vector<TEarthworksRow> ComputeEarthworksProfile(const TEarthworksProfile& p
     r.Rodz = in.Kind;
     r.NP = w == 0 ? 90 : std::atan(w) * 180 / std::numbers::pi;
 
-    const double z1 = TrenchBottom(in.PipeLevel, levelRef, inner, outer, bedding);
+    const double z1 = TrenchBottom(data::UsableLevel(in.PipeLevel), levelRef, inner, outer, bedding);
     const double h1 = t1 - z1;
-    const double z0 = z1 - in.Slope * len;
+    // A damaged slope puts the start's bottom out of range: unknown as well.
+    const double z0 = data::UsableLevel(z1 - in.Slope * len);
     const double h0 = t0 - z0;
     const double hp = cover > 0 ? bedding + outer + cover : bedding;
     // A top width of an unknown depth is unknown too.

@@ -75,9 +75,10 @@ struct TEarthworksTotals {
 };
 
 // The terrain level at x (existing or design): linear between the rows around it, the end row's
-// level beyond either end.
+// level beyond either end. A level beyond the program's range (data/LevelRange.h) is NaN.
 double TerrainLevelAt(const std::vector<TTerrainSample>& terrain, bool design, double x);
-// The pipe level at x: linear from the previous node's end to the level at the node after x's key.
+// The pipe level at x: linear from the previous node's end to the level at the node after x's key;
+// NaN where a level it uses is beyond the program's range.
 double NetworkLevelAt(const std::vector<TNetworkNode>& nodes, double x);
 
 // The trench's cross-section area at depth h: a trapezium of bottom b and walls of slope w
@@ -86,7 +87,8 @@ double NetworkLevelAt(const std::vector<TNetworkNode>& nodes, double x);
 double TrenchArea(double b, double w, double h);
 
 // The rows of one profile, the totals carried on. A length whose depth at either end is not finite
-// has no depths, top widths or trench volume, and adds nothing to the trench total.
+// (a level or terrain at that end not finite or beyond the program's range) has no depths, top
+// widths or trench volume, and adds nothing to the trench total.
 std::vector<TEarthworksRow> ComputeEarthworksProfile(const TEarthworksProfile& profile, const TEarthworksChoice& choice,
                                                      TEarthworksTotals& totals);
 

@@ -16,6 +16,7 @@
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/ShownNumber.h"
 #include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
 #include "statements/StatementDriver.h"
@@ -66,7 +67,8 @@ std::string Key(std::initializer_list<const std::string*> parts) {
 }  // namespace
 
 std::string WholeNumberText(double value) {
-  if (!std::isfinite(value)) return "0";
+  // A damaged value (not finite, or too large to be a size) reads as none.
+  if (!(std::fabs(value) < text::kShownNumberLimit)) return "0";
   char buf[64];
   // Halves to even, as the program rounds everywhere; "%.0f" of a whole number is exact.
   std::snprintf(buf, sizeof buf, "%.0f", std::nearbyint(value));

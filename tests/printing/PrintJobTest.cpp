@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include "../statements/StatementsFixture.h"
@@ -13,11 +14,14 @@
 #include "RecordingCanvas.h"
 #include "data/AuxCursorSet.h"
 #include "data/ProfileReaders.h"
+#include "data/ProjectFile.h"
+#include "data/RowFields.h"
 #include "data/StatementCursors.h"
 #include "platform/files/FileServices.h"
 #include "platform/files/StepProbe.h"
 #include "platform/text/CodePage.h"
 #include "printing/PrintJob.h"
+#include "statements/Earthworks.h"
 #include "statements/NodeList.h"
 #include "statements/StatementDriver.h"
 
@@ -433,6 +437,104 @@ TEST_F(PrintJobTest, TextFileNotWrittenSaysWhyAndLeavesTheFolderAsItWas) {
     EXPECT_EQ(boxes[0].line2, "Przyczyna: " + std::string(c.reason) + ".");
     EXPECT_FALSE(shell.WaitNoticeShown());
   }
+}
+
+
+// A project file whose pipe level at node C2 reads 1e300 (a damaged or foreign file), opened by the
+// program's reader: the earthworks take that level as damage, as they take a NaN. C1 - c1 keeps its
+// volume, the length c1 - C2 that the level ends shows no depths, top widths or volume, and the
+// total goes on without it; no cell of the statement's window and no line of its text file holds a
+// number longer than a sane one.
+TEST_F(PrintJobTest, AnAbsurdLevelReadFromAFileIsDamageInTheEarthworks) {
+  namespace f = data::field;
+  namespace fs = std::filesystem;
+  data::Program& p = P();
+  struct Length {
+    std::string Lp;
+    bool Has(const char* name) const { return Values.count(name) > 0; }
+    std::map<std::string, double> Values;
+  };
+  // The statement's rows as the window's grid holds them, and every cell's text as it shows it.
+  std::vector<std::string> cells;
+  const auto statement = [&] {
+    statements::RefreshEarthworks(p);
+    std::vector<Length> out;
+    tables::Cursor& c = p.DZ->Roboty;
+    cells.clear();
+    for (c.First(); !c.Eof(); c.Next()) {
+      Length l;
+      l.Lp = c.FieldByName("Lp").AsString();
+      for (const char* name : {"Vr", "Vc", "Z1", "Z2", "S1", "S2", "Vk", "Vp"})
+        if (!c.FieldByName(name).IsNull()) l.Values[name] = c.FieldByName(name).AsFloat();
+      for (int i = 0; i < c.FieldCount(); ++i) cells.push_back(c.Fields(i).DisplayText());
+      out.push_back(std::move(l));
+    }
+    return out;
+  };
+  const auto setLevelAtC2 = [&](double level) {
+    data::BusyScope busy(p);
+    tables::Cursor route("fxAbsurdLevel");
+    route.SetTable(p.WorkDb(), "Baza3.db");
+    route.Open();
+    double was = 0;
+    for (route.First(); !route.Eof(); route.Next())
+      if (route.Fields(f::Pkt).AsString() == "C2") {
+        was = route.Fields(f::RN4).AsFloat();
+        route.Edit();
+        route.Fields(f::RN4).SetFloat(level);
+        route.Post();
+      }
+    return was;
+  };
+  SetConfig("D8", 0);
+  const std::vector<Length> sound = statement();
+  // Collector 2 comes last: C1 - c1, then c1 - C2.
+  ASSERT_GE(sound.size(), 2u);
+  const size_t damaged = sound.size() - 1, neighbour = damaged - 1;
+  ASSERT_EQ(sound[damaged].Lp, "2");
+  ASSERT_EQ(sound[neighbour].Lp, "2");
+  ASSERT_TRUE(sound[damaged].Has("Vr") && sound[neighbour].Has("Vr"));
+  const double soundTotal = sound.back().Values.at("Vc");
+
+  const double level = setLevelAtC2(1e300);
+  const fs::path file = p.DataFolder / "poziom-1e300.db";
+  ASSERT_TRUE(data::SaveWorkCopyToFile(file, "Zapis pliku", 0));
+  // The work tables sound again: what follows comes from the file.
+  setLevelAtC2(level);
+  ASSERT_TRUE(data::ReadProjectFileAt(file, 0));
+  p.DP->LocateProfile(0, 0, 0);
+  {
+    tables::Cursor route("fxReadLevel");
+    route.SetTable(p.WorkDb(), "Baza3.db");
+    route.Open();
+    bool read = false;
+    for (route.First(); !route.Eof(); route.Next())
+      if (route.Fields(f::Pkt).AsString() == "C2") read = route.Fields(f::RN4).AsFloat() == 1e300;
+    ASSERT_TRUE(read) << "the file holds the level";
+  }
+
+  const std::vector<Length> rows = statement();
+  ASSERT_EQ(rows.size(), sound.size());
+  for (size_t i = 0; i < damaged; ++i) EXPECT_EQ(rows[i].Values, sound[i].Values) << "row " << i;
+  EXPECT_NEAR(rows[neighbour].Values.at("Vr"), 19.39, 0.005) << "C1 - c1 keeps its volume";
+  for (const char* name : {"Vr", "Z1", "Z2", "S1", "S2"}) EXPECT_FALSE(rows[damaged].Has(name)) << name;
+  EXPECT_EQ(rows[damaged].Values.at("Vk"), sound[damaged].Values.at("Vk"));
+  EXPECT_EQ(rows[damaged].Values.at("Vp"), sound[damaged].Values.at("Vp"));
+  const double total = soundTotal - sound[damaged].Values.at("Vr");
+  EXPECT_NEAR(rows.back().Values.at("Vc"), total, 1e-9);
+  EXPECT_NEAR(static_cast<double>(statements::StatementState(p).TrenchVolume), total, 1e-9);
+  EXPECT_NEAR(total, 106.38, 0.005);
+
+  // Fifteen integer digits, a mark and fifteen decimals at the most.
+  constexpr size_t kSaneNumber = 32;
+  for (const std::string& cell : cells) EXPECT_LE(cell.size(), kSaneNumber) << cell;
+  const TPrintJobResult r = Text(Settings(kOutputText, 4, 1 | 2 | 4), "roboty-1e300");
+  ASSERT_TRUE(r.AnyTable);
+  const std::string printed = text::Cp1250ToUtf8(ReadFile(r.File));
+  ASSERT_FALSE(printed.empty());
+  const std::regex number("[-+0-9.,Ee]+");
+  for (auto it = std::sregex_iterator(printed.begin(), printed.end(), number); it != std::sregex_iterator(); ++it)
+    EXPECT_LE(it->length(), static_cast<long>(kSaneNumber)) << it->str();
 }
 
 }  // namespace

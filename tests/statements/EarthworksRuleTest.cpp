@@ -338,10 +338,10 @@ TEarthworksProfile Collector() {
   return p;
 }
 
-// A level or terrain that is not a number (a damaged row) leaves empty what it is used for and
-// nothing else: the length it ends has no depths, top widths or trench volume, its pipe and
-// bedding stand; the other lengths of its segment keep their true volumes; the totals go on
-// without it.
+// A level or terrain that is not a number or lies beyond the program's range (a damaged row)
+// leaves empty what it is used for and nothing else: the length it ends has no depths, top widths
+// or trench volume, its pipe and bedding stand; the other lengths of its segment keep their true
+// volumes; the totals go on without it.
 TEST(EarthworksRule, ADamagedValueEmptiesOnlyWhatUsesIt) {
   auto integral = [](double len, double h0, double h1) {
     return len * ((h0 + h1) / 2 + (h0 * h0 + h0 * h1 + h1 * h1) / 3);
@@ -370,6 +370,11 @@ TEST(EarthworksRule, ADamagedValueEmptiesOnlyWhatUsesIt) {
       {"level at B infinitely low", levelAtB, -inf, 1},
       {"terrain under the first length's middle not a number", terrainInTheFirstLength, nan, 0},
       {"terrain under the first length's middle infinitely low", terrainInTheFirstLength, -inf, 0},
+      // A finite level beyond the program's range is as damaged as a NaN.
+      {"level at B of 1e300", levelAtB, 1e300, 1},
+      {"level at B of -1e300", levelAtB, -1e300, 1},
+      {"level at B just beyond the range", levelAtB, 10000, 1},
+      {"terrain under the first length's middle of 1e300", terrainInTheFirstLength, 1e300, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -31,7 +31,9 @@ std::optional<double> ReadDecimalNumber(std::string_view s) {
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
   std::string t(s.substr(b, e - b));
-  // Either mark, once: a second one ("1.234,5") is left for the conversion to refuse.
+  // Users type "," or "." whatever the locale's mark is, as the route sheet's level texts and the
+  // readers of stored texts take them: either mark, once; a second one ("1.234,5") is left for the
+  // conversion to refuse.
   for (char& c : t)
     if (c == ',' || c == DecimalSeparator) c = '.';
   if (!t.empty() && t[0] == '+') t.erase(0, 1);

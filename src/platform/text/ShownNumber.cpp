@@ -16,7 +16,7 @@ std::optional<int64_t> NearestMultiple(double value, int32_t multiplier) {
 }
 
 std::string ShownNumber(double value, int decimals, char mark) {
-  if (!std::isfinite(value)) return {};
+  if (!(std::fabs(value) < kShownNumberLimit)) return {};
   decimals = std::clamp(decimals, 0, 15);
   static constexpr int32_t kPow10[] = {1, 10, 100, 1000, 10000};
   std::string out;
@@ -34,9 +34,9 @@ std::string ShownNumber(double value, int decimals, char mark) {
     }
     return out;
   }
-  // More decimals than the product holds exactly, or a huge value: the exact decimal expansion,
-  // which rounds by the same rule.
-  char buf[400];  // fixed notation of the largest double with 15 decimals fits
+  // More decimals than the product holds exactly: the exact decimal expansion, which rounds by the
+  // same rule.
+  char buf[64];  // 15 integer digits, the mark and 15 decimals fit
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   out.assign(buf, r.ptr);
   if (out.front() == '-' && out.find_first_of("123456789") == std::string::npos) out.erase(0, 1);

@@ -13,8 +13,14 @@ namespace text {
 // Empty for a value that is not finite or a product beyond 64 bits.
 std::optional<int64_t> NearestMultiple(double value, int32_t multiplier);
 
+// Values at or beyond this size show nothing: no quantity of the program comes near it (a double
+// holds whole numbers exactly only below 2^53, about 9e15), and a value there is damage, whose
+// fixed form could run to hundreds of digits.
+inline constexpr double kShownNumberLimit = 1e15;
+
 // The value with exactly `decimals` decimals (0 to 15) after `mark`, rounded as above; no "-" on a
-// value that rounds to zero; empty for a value that is not finite (a damaged value shows nothing).
+// value that rounds to zero; empty for a value that is not finite or not below kShownNumberLimit
+// (a damaged value shows nothing), so the text never exceeds 32 characters.
 std::string ShownNumber(double value, int decimals, char mark);
 
 }  // namespace text

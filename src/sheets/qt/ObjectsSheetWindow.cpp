@@ -40,6 +40,8 @@
 #include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Errors.h"
+#include "platform/text/DecimalMark.h"
+#include "platform/text/ShownNumber.h"
 #include "sheets/CoordinatePaste.h"
 #include "sheets/qt/TypeShortcutFilter.h"
 
@@ -703,7 +705,9 @@ void ObjectsSheetWindow::RefreshEditPanel() {
   const bool row = o.Active() && !o.IsEmpty();
   auto text = [&](int n) { return row ? qtgrid::ScreenText(o.Fields(n).DisplayText()) : QString(); };
   auto fixed = [&](int n, int decimals) {
-    return row && !o.Fields(n).IsNull() ? QString::number(o.Fields(n).AsFloat(), 'f', decimals) : QString();
+    return row && !o.Fields(n).IsNull()
+               ? QString::fromStdString(text::ShownNumber(o.Fields(n).AsFloat(), decimals, text::DecimalSeparator))
+               : QString();
   };
   panel_["DBTextMb"]->setText(text(field::Mb));
   panel_["DBTextStat"]->setText(text(field::Stat));

@@ -1,6 +1,7 @@
 // The rounding of every number a user reads: ties of the stored value to the even neighbour, values
 // stored just off a tie by their stored digits, no significant-digit cut, no "-0", nothing for a
-// value that is not finite; the quick path against the exact decimal expansion.
+// value that is not finite or too large to be anything but damage; the quick path against the
+// exact decimal expansion.
 #include "platform/text/ShownNumber.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,13 @@ TEST(ShownNumber, TiesStoredDigitsAndSigns) {
       {1.000005, 5, "1.00001"},           // stored a little beyond the tie
       {2.000005, 5, "2.00000"},           // stored a little below it
       {-1e-9, 6, "0.000000"},
-      {1e20, 2, "100000000000000000000.00"},  // beyond 64 bits
-      {-1e20, 0, "-100000000000000000000"},
+      {999999999999999.0, 0, "999999999999999"},  // the largest whole value shown
+      {-999999999999999.0, 2, "-999999999999999.00"},
+      {123456789012345.67, 15, "123456789012345.671875000000000"},  // the longest text
+      {1e15, 0, ""},                      // beyond any quantity of the program: damage
+      {-1e20, 0, ""},
+      {1e300, 2, ""},
+      {-std::numeric_limits<double>::max(), 15, ""},
       {1.5, -3, "2"},                     // decimals held to 0..15
       {0.1, 20, "0.100000000000000"},
       {std::nan(""), 2, ""},              // a damaged value shows nothing
