@@ -308,10 +308,10 @@ TEST_F(EarthworksStatementTest, AFailedRunLeavesTheLastStatement) {
   EXPECT_EQ(p.DP->AuxProfileId(), p.DP->CurrentProfileId());
 }
 
-// A pipe level that is not finite at node C2 (a damaged row) empties what it is used for and
-// nothing else: length c1 - C2 shows no depths, top widths or trench volume while its pipe and
-// bedding stand; C1 - c1, of the same segment, keeps its volume (19.39 m³); every other row is as
-// before, and the totals go on without the damaged length.
+// A pipe level at node C2 that is not finite or lies beyond the program's range (a damaged row)
+// empties what it is used for and nothing else: length c1 - C2 shows no depths, top widths or
+// trench volume while its pipe and bedding stand; C1 - c1, of the same segment, keeps its volume
+// (19.39 m³); every other row is as before, and the totals go on without the damaged length.
 TEST_F(EarthworksStatementTest, ADamagedPipeLevelEmptiesOnlyTheLengthItEnds) {
   data::Program& p = P();
   statements::RefreshEarthworks(p);
@@ -328,8 +328,9 @@ TEST_F(EarthworksStatementTest, ADamagedPipeLevelEmptiesOnlyTheLengthItEnds) {
   const double damagedVolume = std::get<double>(sound[damaged][at("Vr")]);
   ASSERT_GT(damagedVolume, 0);
 
+  // A finite level beyond the program's range is damage as much as a NaN is.
   for (const double level : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity()}) {
+                             -std::numeric_limits<double>::infinity(), 1e300, -1e300, 10000.0}) {
     SCOPED_TRACE(level);
     {
       datatest::Busy busy(p);
