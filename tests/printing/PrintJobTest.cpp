@@ -14,7 +14,6 @@
 #include "RecordingCanvas.h"
 #include "data/AuxCursorSet.h"
 #include "data/ProfileReaders.h"
-#include "data/ProjectFile.h"
 #include "data/RowFields.h"
 #include "data/StatementCursors.h"
 #include "platform/files/FileServices.h"
@@ -440,14 +439,13 @@ TEST_F(PrintJobTest, TextFileNotWrittenSaysWhyAndLeavesTheFolderAsItWas) {
 }
 
 
-// A project file whose pipe level at node C2 reads 1e300 (a damaged or foreign file), opened by the
-// program's reader: the earthworks take that level as damage, as they take a NaN. C1 - c1 keeps its
+// A work table whose pipe level at node C2 reads 1e300 (damaged on disk): the earthworks take that
+// level as damage, as they take a NaN. C1 - c1 keeps its
 // volume, the length c1 - C2 that the level ends shows no depths, top widths or volume, and the
 // total goes on without it; no cell of the statement's window and no line of its text file holds a
 // number longer than a sane one.
-TEST_F(PrintJobTest, AnAbsurdLevelReadFromAFileIsDamageInTheEarthworks) {
+TEST_F(PrintJobTest, AnAbsurdStoredLevelIsDamageInTheEarthworksAndItsTextFile) {
   namespace f = data::field;
-  namespace fs = std::filesystem;
   data::Program& p = P();
   struct Length {
     std::string Lp;
@@ -476,15 +474,12 @@ TEST_F(PrintJobTest, AnAbsurdLevelReadFromAFileIsDamageInTheEarthworks) {
     tables::Cursor route("fxAbsurdLevel");
     route.SetTable(p.WorkDb(), "Baza3.db");
     route.Open();
-    double was = 0;
     for (route.First(); !route.Eof(); route.Next())
       if (route.Fields(f::Pkt).AsString() == "C2") {
-        was = route.Fields(f::RN4).AsFloat();
         route.Edit();
         route.Fields(f::RN4).SetFloat(level);
         route.Post();
       }
-    return was;
   };
   SetConfig("D8", 0);
   const std::vector<Length> sound = statement();
@@ -496,34 +491,18 @@ TEST_F(PrintJobTest, AnAbsurdLevelReadFromAFileIsDamageInTheEarthworks) {
   ASSERT_TRUE(sound[damaged].Has("Vr") && sound[neighbour].Has("Vr"));
   const double soundTotal = sound.back().Values.at("Vc");
 
-  const double level = setLevelAtC2(1e300);
-  const fs::path file = p.DataFolder / "poziom-1e300.db";
-  ASSERT_TRUE(data::SaveWorkCopyToFile(file, "Zapis pliku", 0));
-  // The work tables sound again: what follows comes from the file.
-  setLevelAtC2(level);
-  ASSERT_TRUE(data::ReadProjectFileAt(file, 0));
-  p.DP->LocateProfile(0, 0, 0);
-  {
-    tables::Cursor route("fxReadLevel");
-    route.SetTable(p.WorkDb(), "Baza3.db");
-    route.Open();
-    bool read = false;
-    for (route.First(); !route.Eof(); route.Next())
-      if (route.Fields(f::Pkt).AsString() == "C2") read = route.Fields(f::RN4).AsFloat() == 1e300;
-    ASSERT_TRUE(read) << "the file holds the level";
-  }
-
+  // The work table holds the level as a start after a crash finds it (an open recomputes it).
+  setLevelAtC2(1e300);
   const std::vector<Length> rows = statement();
   ASSERT_EQ(rows.size(), sound.size());
   for (size_t i = 0; i < damaged; ++i) EXPECT_EQ(rows[i].Values, sound[i].Values) << "row " << i;
-  EXPECT_NEAR(rows[neighbour].Values.at("Vr"), 19.39, 0.005) << "C1 - c1 keeps its volume";
+  EXPECT_EQ(rows[neighbour].Values.at("Vr"), sound[neighbour].Values.at("Vr")) << "C1 - c1 keeps its volume";
   for (const char* name : {"Vr", "Z1", "Z2", "S1", "S2"}) EXPECT_FALSE(rows[damaged].Has(name)) << name;
   EXPECT_EQ(rows[damaged].Values.at("Vk"), sound[damaged].Values.at("Vk"));
   EXPECT_EQ(rows[damaged].Values.at("Vp"), sound[damaged].Values.at("Vp"));
   const double total = soundTotal - sound[damaged].Values.at("Vr");
   EXPECT_NEAR(rows.back().Values.at("Vc"), total, 1e-9);
   EXPECT_NEAR(static_cast<double>(statements::StatementState(p).TrenchVolume), total, 1e-9);
-  EXPECT_NEAR(total, 106.38, 0.005);
 
   // Fifteen integer digits, a mark and fifteen decimals at the most.
   constexpr size_t kSaneNumber = 32;

@@ -147,7 +147,9 @@ TEST(MaterialBalanceRule, SizeTexts) {
   }
   EXPECT_EQ(statements::WholeNumberText(6.5), "6");  // halves to even
   EXPECT_EQ(statements::WholeNumberText(7.5), "8");
-  EXPECT_EQ(statements::WholeNumberText(1e20), "100000000000000000000");
+  EXPECT_EQ(statements::WholeNumberText(999999999999999.0), "999999999999999");
+  EXPECT_EQ(statements::WholeNumberText(1e20), "0");  // damage, as a NaN is
+  EXPECT_EQ(statements::MillimetreText(1e300), "0");
 }
 
 // A route of nodes every 10 m from 0, the first the connection node (object number 0).

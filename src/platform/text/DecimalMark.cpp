@@ -36,7 +36,8 @@ std::optional<double> ReadDecimalNumber(std::string_view s) {
   // conversion to refuse.
   for (char& c : t)
     if (c == ',' || c == DecimalSeparator) c = '.';
-  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  // A "+" before a number; before a "-" it is junk ("+-5"), which the conversion refuses.
+  if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.erase(0, 1);
   double d = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
   // "nan" and "inf" are texts the conversion takes, but no value a user means.
