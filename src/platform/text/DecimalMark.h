@@ -15,8 +15,9 @@ extern char DecimalSeparator;
 char LocaleDecimalSeparator();
 
 // A number typed by a user or held as text in a table, read strictly: the whole text (blanks
-// around it aside) must be one finite number, with DecimalSeparator or "." as its mark and an
-// optional sign; empty when it is not ("12a", ".", "--5", "nan", an empty text).
+// around it aside) must be one finite number with an optional sign, its decimal mark "," or "."
+// whatever DecimalSeparator is (users type either); empty when it is not ("12a", ".", "--5",
+// "+-5", "1.234,5", "nan", an empty text).
 std::optional<double> ReadDecimalNumber(std::string_view s);
 
 }  // namespace text
