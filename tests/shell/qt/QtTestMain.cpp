@@ -17,10 +17,12 @@
 
 #include <unistd.h>
 
+#include "CrossThreadWarnings.h"
 #include "shell/qt/Startup.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  qttest::FailTestsOnCrossThreadWarnings();
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   std::filesystem::path screenFile;
   if (!platform || std::string(platform) == "offscreen") {
