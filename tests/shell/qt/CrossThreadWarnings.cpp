@@ -23,8 +23,8 @@ void FailOnCrossThreadWarning(QtMsgType type, const QMessageLogContext& context,
 bool IsCrossThreadWarning(const QString& text) {
   // The wordings of QObject, QCoreApplication, the timers, socket notifiers, pixmaps and widgets;
   // one freed object read in place of a live one gives the same words.
-  static const std::array<const char*, 6> kWords = {
-      "different thread", "another thread", "other thread", "outside the gui thread",
+  static const std::array<const char*, 7> kWords = {
+      "different thread", "another thread", "other thread", "object's thread", "outside the gui thread",
       "threads started with qthread", "in the gui thread"};
   for (const char* w : kWords)
     if (text.contains(QLatin1String(w), Qt::CaseInsensitive)) return true;
