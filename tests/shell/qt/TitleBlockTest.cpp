@@ -263,8 +263,9 @@ TEST_F(TitleBlockQtTest, TheWindowClosedWhileTheFoundBlockIsShownClosesAfterTheE
   ASSERT_NE(grid, nullptr);
   QPointer<QWidget> options = config.Options();
   bool closeSent = false, goneWhileBusy = false;
-  QObject::connect(options.data(), &QObject::destroyed, [&] { goneWhileBusy = P().BusyFlag; });
   QTimer during;
+  // Bound to the timer: a window that outlives the test writes into no ended frame.
+  QObject::connect(options.data(), &QObject::destroyed, &during, [&] { goneWhileBusy = P().BusyFlag; });
   QObject::connect(&during, &QTimer::timeout, [&] {
     QWidget* strip = run->Shell()->HintStrip();
     if (!P().BusyFlag || !strip || !strip->isVisible() || !options) return;
