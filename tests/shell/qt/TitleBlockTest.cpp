@@ -282,6 +282,8 @@ TEST_F(TitleBlockQtTest, TheWindowClosedWhileTheFoundBlockIsShownClosesAfterTheE
   QTest::keyClick(editor, Qt::Key_Tab);
   ASSERT_TRUE(closeSent) << "the hint's wait came and went without the close";
   EXPECT_EQ(Pkt(1), "Firma");
+  // The close held back by the pause is read with the user's next input.
+  ASSERT_TRUE(qttest::MovePointerThroughX(Main()));
   ASSERT_TRUE(WaitUntil([&] { return !options; }, 5000)) << "the close was lost";
   EXPECT_FALSE(goneWhileBusy) << "the window went while its edit ran";
 
