@@ -1,6 +1,6 @@
 # Debian packages the build and the tests need; installed only when missing.
 DEPS=(build-essential cmake ninja-build ccache googletest libgtest-dev libbenchmark-dev
-      pxlib-dev libjpeg62-turbo-dev pkg-config python3-ezdxf librecad xvfb xauth openbox qt6-base-dev libgl-dev
+      pxlib-dev libjpeg62-turbo-dev libxcb1-dev pkg-config python3-ezdxf librecad xvfb xauth openbox qt6-base-dev libgl-dev
       fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n python3-matplotlib poppler-utils)
 
 install_deps() {

@@ -1,7 +1,6 @@
 #include "shell/qt/QtShell.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -403,10 +402,12 @@ void QtShell::HideHintStrip() {
 }
 
 void QtShell::Pause(int ms) {
-  // The windows go on painting and the hint strip's timer runs while the program waits.
-  QDeadlineTimer deadline(ms);
-  while (!deadline.hasExpired())
-    QApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+  // The windows go on painting and the hint strip's timer runs while the program waits. Keys,
+  // clicks and close requests wait for the end of the pause: the pause lies inside an edit's
+  // handler, and a window closed now would be deleted under the edit still running in it.
+  QEventLoop wait;
+  QTimer::singleShot(std::max(ms, 0), &wait, &QEventLoop::quit);
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool QtShell::RunInBackground(std::string_view line1, std::string_view line2,

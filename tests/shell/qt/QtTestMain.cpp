@@ -1,6 +1,7 @@
 // The window tests share one application object. They run on the offscreen platform with one
 // 1280 x 1024 screen (the program warns below 1000 pixels), unless the environment names another
-// platform; programs the tests start inherit the same.
+// platform; programs the tests start inherit the same. Qt's warnings of an object used from another
+// thread fail the test that runs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,10 +18,12 @@
 
 #include <unistd.h>
 
+#include "CrossThreadWarnings.h"
 #include "shell/qt/Startup.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  qttest::FailTestsOnCrossThreadWarnings();
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   std::filesystem::path screenFile;
   if (!platform || std::string(platform) == "offscreen") {
