@@ -11,6 +11,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/CrossingCursors.h"
 #include "data/DrawingConfig.h"
+#include "data/ProjectFile.h"
 #include "data/SettingsResources.h"
 #include "data/StatementCursors.h"
 #include "data/TableLayouts.h"
@@ -44,6 +45,8 @@ Program::Program(fs::path dataFolder) : DataFolder(std::move(dataFolder)) {
   // before every use.
   for (const char* derived : {"BAZA5.DB", "Zestaw1.DB", "ZESTAW3.DB", "ZESTAW5.DB", "ZESTAW6.DB"})
     Session.SetDerivedTable(derived);
+  // A work copy file damaged by a power cut is written anew before the journal is replayed onto it.
+  Session.SetTableRebuilder([this](const fs::path& file) { return RebuildWorkCopyFile(WorkFolder, file); });
   Session.SetActionEnded([this](const std::string& failure) {
     if (!failure.empty()) pending_ |= TChanges{.NotSaved = failure};
     TellChanges();

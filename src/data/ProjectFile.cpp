@@ -587,43 +587,49 @@ void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out, std::vector
   }
 }
 
-// Rebuilds the work copy for a save. A save is a checkpoint of the work tables; then the header,
-// map and attribute rows go through the journal and are committed there, so that a start after a
-// crash replays them onto whatever work copy file it finds and reads this save's header. The
-// project rows join them in memory only: the whole file goes to the target, flushed, and from the
-// same bytes to the work copy's file without a flush of its own (its rows are in the work tables
-// and the target). A later checkpoint, which drops the journal, makes that file durable with its
-// own flushes, or writes it when it could not be written here.
-void RebuildWorkCopy(std::string_view state, int32_t project) {
+// The rows of a project file built by a save, and the rows of the last save kept for the next one
+// to fill anew: allocating as many again, and having the system zero their memory, was a third of
+// a large save.
+struct FileRowsOfLastSave {
+  std::vector<RecordPtr> rows;
+};
+
+// Rebuilds the work copy for a save and returns the rows of the file. A save is a checkpoint of
+// the work tables; then the header, map and attribute rows go through the journal and are
+// committed there, so that a start after a crash replays them onto whatever work copy file it
+// finds and reads this save's header. The project rows join them only in the rows returned, never
+// in the work copy: its table and the journal stay in step with what its file and the journal
+// hold, and nothing but the target, flushed, is written from them (a second file renamed over the
+// work copy's could be in place before its bytes after a power cut).
+std::vector<RecordPtr> RebuildWorkCopy(std::string_view state, int32_t project) {
   Program& p = App();
   tables::Database& work = p.WorkDb();
   work.Checkpoint();
-  // The last save's rows are filled anew: allocating as many again, and having the system zero
-  // their memory, was a third of a large save.
-  std::vector<RecordPtr> spare;
+  std::vector<RecordPtr> spare = std::move(p.LayerState<FileRowsOfLastSave>().rows);
   {
     // Emptied and given its header rows in one batch: a start never replays the emptying alone.
     tables::Session::ActionScope batch(p.Session);
-    spare = work.OpenTable(kWorkCopyName).EmptyTakingRows();
+    work.OpenTable(kWorkCopyName).Empty();
     WriteProjectFileHeader(true, state);
   }
   work.Commit();
   tables::Table& copy = work.OpenTable(kWorkCopyName);
   std::vector<RecordPtr> rows;
-  rows.reserve(copy.RowCount());
+  rows.reserve(copy.RowCount() + spare.size());
   for (size_t i = 0; i < copy.RowCount(); ++i) {
     RecordPtr r(new uint8_t[copy.RecordSize()]);
     std::memcpy(r.get(), copy.Row(i), copy.RecordSize());
     rows.push_back(std::move(r));
   }
   AppendProjectRows(project, rows, spare);
-  copy.Load(std::move(rows), 0);
-  copy.SetDirty();  // until its file holds these rows
+  return rows;
 }
 
-// How the rows of the work copy in memory are written: under the table name of the work copy for
-// a save (the target then holds the work copy's bytes), under the target's own for an emergency
-// save.
+// Gives the rows of a save back for the next one.
+void KeepRowsForNextSave(std::vector<RecordPtr> rows) { App().LayerState<FileRowsOfLastSave>().rows = std::move(rows); }
+
+// How the rows of a file are written: under the table name of the work copy for a save, under the
+// target's own for an emergency save.
 tables::ParadoxWriteOptions WorkCopyWriteOptions(std::string_view tableName) {
   tables::ParadoxWriteOptions o;
   o.tableName = std::string(tableName);
@@ -632,10 +638,9 @@ tables::ParadoxWriteOptions WorkCopyWriteOptions(std::string_view tableName) {
 
 std::string WorkCopyTableName() { return fs::path(kWorkCopyName).stem().string(); }
 
-// The size of the file the work copy's rows make, before it is written.
-uint64_t WorkCopyFileSize() {
-  tables::Table& copy = App().WorkDb().OpenTable(kWorkCopyName);
-  return tables::ParadoxFileSize(copy.Schema(), copy.RowCount(), WorkCopyWriteOptions(WorkCopyTableName()));
+// The size of the file the rows make, before it is written.
+uint64_t FileSizeOf(const std::vector<RecordPtr>& rows) {
+  return tables::ParadoxFileSize(FileLayout().schema, rows.size(), WorkCopyWriteOptions(WorkCopyTableName()));
 }
 
 // The errno of a failed write: the file error's own, also under the table engine's error that
@@ -651,25 +656,14 @@ int ErrnoOf(const std::exception& e) {
   return EIO;
 }
 
-// Writes the rows the work copy holds in memory straight to the target (beside it, flushed and
-// renamed); with `workCopyFile` the same bytes go to the work copy's file, unflushed, once the
-// target is in place, and the work copy is clean until the next checkpoint flushes that file;
-// when they could not, the next checkpoint writes it.
-// The errno of the target's failure, 0 when it was written.
-int WriteWorkCopyRowsTo(const fs::path& target, std::string_view tableName, const fs::path* workCopyFile = nullptr) {
+// Writes the rows of a save to the target (beside it, flushed and renamed). The errno of the
+// failure, 0 when it was written.
+int WriteFileRowsTo(const fs::path& target, std::string_view tableName, const std::vector<RecordPtr>& rows) {
   try {
-    tables::Table& copy = App().WorkDb().OpenTable(kWorkCopyName);
     std::vector<const uint8_t*> ptrs;
-    ptrs.reserve(copy.RowCount());
-    for (size_t i = 0; i < copy.RowCount(); ++i) ptrs.push_back(copy.Row(i));
-    if (workCopyFile) {
-      if (tables::WriteParadoxFileAndTwin(target, *workCopyFile, copy.Schema(), ptrs, WorkCopyWriteOptions(tableName))) {
-        // The journal holds its header rows until the next checkpoint, which flushes the file.
-        copy.SetClean();
-        copy.SetFileUnflushed(true);
-      }
-    } else
-      tables::WriteParadoxFile(target, copy.Schema(), ptrs, WorkCopyWriteOptions(tableName));
+    ptrs.reserve(rows.size());
+    for (const RecordPtr& r : rows) ptrs.push_back(r.get());
+    tables::WriteParadoxFile(target, FileLayout().schema, ptrs, WorkCopyWriteOptions(tableName));
     return 0;
   } catch (const std::exception& e) {
     return ErrnoOf(e);
@@ -708,6 +702,20 @@ void ReportDamaged() {
 
 }  // namespace
 
+namespace {
+
+// Whether a table has the fields of a project file.
+bool HasFileLayout(const TableSchema& got) {
+  const TableSchema& want = FileLayout().schema;
+  bool same = got.fields.size() == want.fields.size();
+  for (size_t i = 0; same && i < want.fields.size(); ++i)
+    same = got.fields[i].type == want.fields[i].type && got.fields[i].size == want.fields[i].size &&
+           text::EqualsIgnoreCase(got.fields[i].name, want.fields[i].name);
+  return same;
+}
+
+}  // namespace
+
 bool ProbeFileVersion(const fs::path& file, TOpenedFile& out) {
   out = TOpenedFile{};
   out.Path = file;
@@ -742,13 +750,7 @@ bool OpenCurrentFormatFile(TOpenedFile& file) {
     ReportDamaged();
     return false;
   }
-  const TableSchema& want = FileLayout().schema;
-  const TableSchema& got = file.Rows->schema;
-  bool same = got.fields.size() == want.fields.size();
-  for (size_t i = 0; same && i < want.fields.size(); ++i)
-    same = got.fields[i].type == want.fields[i].type && got.fields[i].size == want.fields[i].size &&
-           text::EqualsIgnoreCase(got.fields[i].name, want.fields[i].name);
-  if (!same || file.Rows->records.empty()) {
+  if (!HasFileLayout(file.Rows->schema) || file.Rows->records.empty()) {
     ReportDamaged();
     return false;
   }
@@ -992,7 +994,23 @@ std::vector<std::string> NoteLines(std::string_view bytes) {
   return lines;
 }
 
-fs::path OpenFileNotePath() { return App().WorkFolder / kOpenFileNote; }
+fs::path OpenFileNotePath(const fs::path& workFolder) { return workFolder / kOpenFileNote; }
+fs::path OpenFileNotePath() { return OpenFileNotePath(App().WorkFolder); }
+
+// The project file that was open when the work copy's header was last written, from the note
+// beside the work tables; nullopt when none is named.
+std::optional<fs::path> LastOpenFile(const fs::path& workFolder) {
+  try {
+    std::error_code ec;
+    const fs::path note = OpenFileNotePath(workFolder);
+    if (!fs::is_regular_file(note, ec)) return std::nullopt;
+    const std::vector<std::string> lines = NoteLines(files::ReadFile(note));
+    if (lines.size() < 4 || lines[2].empty() || lines[3].empty()) return std::nullopt;
+    return fs::path(lines[2]) / (lines[3] + ".db");
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
 // Keeps the whole folder and name with the texts the header stored for them. A note that cannot be
 // written leaves the stored texts to name the file, as they always did.
@@ -1024,6 +1042,36 @@ TWholeFileName WholeFileNameOf(std::string_view storedFolder, std::string_view s
   } catch (const std::exception&) {
   }
   return {fs::path(std::string(storedFolder)), std::string(storedTitle)};
+}
+
+std::optional<std::string> RebuildWorkCopyFile(const fs::path& workFolder, const fs::path& file) {
+  std::error_code ec;
+  if (!text::EqualsIgnoreCase(file.filename().string(), kWorkCopyName) || !fs::equivalent(file.parent_path(), workFolder, ec))
+    return std::nullopt;
+  // The file last open holds the header, map and attribute rows of its save, and its rows; the
+  // journal, replayed onto the rebuilt work copy, brings what came after.
+  std::vector<RecordPtr> rows;
+  std::string from = "jako pustą tabelę";
+  if (const std::optional<fs::path> saved = LastOpenFile(workFolder); saved && fs::is_regular_file(*saved, ec)) {
+    try {
+      tables::ParadoxData d = tables::ReadParadoxFile(*saved);
+      tables::RecodeTo1250(d, saved->filename().string());
+      if (HasFileLayout(d.schema) && !d.records.empty()) {
+        rows = std::move(d.records);
+        from = "z pliku " + saved->string();
+      }
+    } catch (const std::exception&) {
+    }
+  }
+  std::vector<const uint8_t*> ptrs;
+  ptrs.reserve(rows.size());
+  for (const RecordPtr& r : rows) ptrs.push_back(r.get());
+  try {
+    tables::WriteParadoxFile(file, FileLayout().schema, ptrs, WorkCopyWriteOptions(WorkCopyTableName()));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return from;
 }
 
 // ---- writing -----------------------------------------------------------------------------------
@@ -1150,9 +1198,11 @@ bool EmergencySaveToFile(const fs::path& target, std::string_view message, int32
   const bool wasBusy = p.BusyFlag;
   try {
     p.BusyFlag = true;
-    RebuildWorkCopy(message == "Automatyczny zapis" ? kStateRecovered : kStateCurrent, project);
+    std::vector<RecordPtr> rows = RebuildWorkCopy(message == "Automatyczny zapis" ? kStateRecovered : kStateCurrent, project);
     p.BusyFlag = wasBusy;
-    return WriteWorkCopyRowsTo(target, target.stem().string()) == 0;
+    const bool written = WriteFileRowsTo(target, target.stem().string(), rows) == 0;
+    KeepRowsForNextSave(std::move(rows));
+    return written;
   } catch (const std::exception&) {
     p.BusyFlag = wasBusy;
     return false;
@@ -1178,10 +1228,17 @@ bool SaveWorkCopy(const fs::path& target, std::string_view message, int32_t proj
     }
   } atEnd;
 
+  std::vector<RecordPtr> rows;
+  struct KeepRows {
+    std::vector<RecordPtr>& rows;
+    ~KeepRows() {
+      if (!rows.empty()) KeepRowsForNextSave(std::move(rows));
+    }
+  } keepRows{rows};
   if (!copyOf) {
     p.BusyFlag = true;
     try {
-      RebuildWorkCopy(autosave ? kStateRecovered : kStateCurrent, project);
+      rows = RebuildWorkCopy(autosave ? kStateRecovered : kStateCurrent, project);
     } catch (...) {
       p.BusyFlag = false;
       throw;
@@ -1189,6 +1246,9 @@ bool SaveWorkCopy(const fs::path& target, std::string_view message, int32_t proj
     p.BusyFlag = false;
   }
 
+  // The rows of the file: this save's, or for a copy of a file just saved (nothing committed since)
+  // the rows that save wrote.
+  const std::vector<RecordPtr>& fileRows = copyOf ? p.LayerState<FileRowsOfLastSave>().rows : rows;
   std::error_code ec;
   const bool exists = fs::exists(target, ec);
   if (exists && files::IsReadOnly(target)) {
@@ -1201,7 +1261,7 @@ bool SaveWorkCopy(const fs::path& target, std::string_view message, int32_t proj
   }
 
   if (message == "Zapis pliku bieżącego" && exists) {
-    const uint64_t now = WorkCopyFileSize();
+    const uint64_t now = FileSizeOf(fileRows);
     const uint64_t old = fs::file_size(target, ec);
     if (now < old) {
       const std::string nowMb = Megabytes(now, 3), oldMb = Megabytes(old, 3);
@@ -1231,8 +1291,7 @@ bool SaveWorkCopy(const fs::path& target, std::string_view message, int32_t proj
       copyError = EIO;
     }
   } else {
-    const fs::path workCopyFile = p.WorkDb().PathOf(kWorkCopyName);
-    copyError = WriteWorkCopyRowsTo(target, WorkCopyTableName(), &workCopyFile);
+    copyError = WriteFileRowsTo(target, WorkCopyTableName(), rows);
   }
   if (copyError != 0) {
     const fs::path folder = target.parent_path();
@@ -1243,8 +1302,9 @@ bool SaveWorkCopy(const fs::path& target, std::string_view message, int32_t proj
       freeBytes = 0;
     }
     if (freeBytes < 1 || freeBytes >= 10000000ull) {
-      // The work copy in memory holds this save's rows (only the asked project for an export).
-      const int writeError = WriteWorkCopyRowsTo(target, target.stem().string());
+      // The rows of the file (only the asked project for an export).
+      const int writeError =
+          fileRows.empty() ? copyError : WriteFileRowsTo(target, target.stem().string(), fileRows);
       if (writeError == 0) {
         sh.ShowHintStrip(ui::kHintMessage, target.string() + "   Zapis wykonany metodą awaryjną");
       } else {

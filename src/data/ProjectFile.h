@@ -6,6 +6,7 @@
 // Writing rebuilds the work copy Baza31.DB in the work folder and replaces the target atomically.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ bool ReadProjectFileAt(const std::filesystem::path& file, int32_t projectOffset)
 
 // Start-up: the header and map rows of the work copy (view settings, maps, current project).
 void ReadWorkCopyHeaderAndMaps();
+// Writes a damaged work copy file (Baza31.DB of the work folder) anew from the project file that
+// was last open, or as an empty table when that cannot be read; the journal's replay then brings
+// its header rows up to date. How it was rebuilt ("z pliku ..."), nullopt for another file or
+// when it could not be written. The work tables' session calls it.
+std::optional<std::string> RebuildWorkCopyFile(const std::filesystem::path& workFolder, const std::filesystem::path& file);
 
 // The header (N39, N40) and the last-file setting (CONFIG Txt2, Txt3) keep the open file's folder
 // and bare name in 50 characters each, which cuts an ordinary home folder's path. The work folder
@@ -73,22 +79,22 @@ TWholeFileName WholeFileNameOf(std::string_view storedFolder, std::string_view s
 // is "Odzyskany" the state, folder and title go to CONFIG Txt1..Txt3 (the last file).
 void WriteProjectFileHeader(bool newFile, std::string_view state);
 
-// Rebuilds the work copy (header, maps, attributes, the six project tables; project 0 = every
-// project, else that project alone), writes it over the target atomically and flushed, and gives
-// the work copy's file the same bytes unflushed (its header rows are committed to the journal
-// first, which a start after a crash replays onto the work copy). Messages:
+// Rebuilds the work copy's header, map and attribute rows (committed to the journal, which a start
+// after a crash replays onto the work copy) and writes them with the six project tables (project
+// 0 = every project, else that project alone) over the target atomically and flushed; the work
+// copy itself keeps only its header, map and attribute rows. Messages:
 // "Automatyczny zapis" (autosave: state "Odzyskany", hint instead of the wait notice),
 // "Zapis pliku bieżącego" (with the check against a much smaller result), others as the notice
 // text. True only when the target now holds the new file.
 bool SaveWorkCopyToFile(const std::filesystem::path& target, std::string_view message, int32_t project);
 // The same without the rebuild: `saved` was just written by SaveWorkCopyToFile for every project
 // with the state this message gives, and nothing changed since (F2's archive copy after the file
-// itself); the target becomes a flushed copy of it, the emergency road writing the work copy's
-// rows when that copy fails.
+// itself); the target becomes a flushed copy of it, the emergency road writing the rows of that
+// save when that copy fails.
 bool SaveCopyOfSavedFile(const std::filesystem::path& saved, const std::filesystem::path& target,
                          std::string_view message);
-// Rebuilds the work copy and writes its rows straight to the target (still beside it, flushed and
-// renamed) under the target's own table name, leaving the work copy's file alone. Only the asked
+// Rebuilds the work copy and writes the file's rows straight to the target (still beside it,
+// flushed and renamed) under the target's own table name. Only the asked
 // project for an export. False when the target could not be written.
 bool EmergencySaveToFile(const std::filesystem::path& target, std::string_view message, int32_t project);
 

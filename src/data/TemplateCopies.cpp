@@ -156,6 +156,8 @@ void ReplaceTemplateSet(Program& p, const fs::path& from, const fs::path& to,
   }
   for (const auto& s : staged)
     if (s.hadTarget) files::Remove(s.backup);
+  // A journal kept for a table it could not read no longer applies to the new files.
+  p.Session.Open(to).DropKeptJournal();
   try {
     files::SyncFolder(to);
   } catch (const files::FileError&) {

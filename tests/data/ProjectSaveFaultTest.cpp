@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,28 @@ std::vector<std::string> TempFiles(const fs::path& folder) {
   std::error_code ec;
   for (const auto& e : fs::recursive_directory_iterator(folder, ec))
     if (files::IsAtomicTempName(e.path().filename().string())) out.push_back(e.path().string());
+  return out;
+}
+
+// The renames of a step trace whose file was written after its last flush (or never flushed under
+// the name it is renamed from), as "<from> -> <to>".
+std::vector<std::string> RenamedBeforeFlushed(const std::vector<std::string>& trace) {
+  std::set<std::string> flushed;
+  std::vector<std::string> out;
+  for (const std::string& t : trace) {
+    const size_t space = t.find(' ');
+    const std::string kind = t.substr(0, space), what = t.substr(space + 1);
+    if (kind == "flush") {
+      flushed.insert(what);
+    } else if (kind == "write" || kind == "create") {
+      flushed.erase(what);
+    } else if (kind == "rename") {
+      const size_t arrow = what.find(" -> ");
+      const std::string from = what.substr(0, arrow), to = what.substr(arrow + 4);
+      if (!flushed.erase(from)) out.push_back(what);
+      flushed.insert(to);
+    }
+  }
   return out;
 }
 
@@ -198,17 +221,15 @@ TEST_F(ProjectSaveFault, EveryFailedStepLeavesTheOldOrTheNewFile) {
     files::StepProbe probe;
     ASSERT_TRUE(Save());
     for (int k = 0; k < files::kStepKinds; ++k) counts[k] = probe.Count(static_cast<Step>(k));
+    // Nothing is renamed over a file before its bytes are on the disk: a power cut after a later
+    // flush of the journal could otherwise leave the rename with the file's bytes lost.
+    EXPECT_EQ(RenamedBeforeFlushed(probe.Trace()), std::vector<std::string>{});
     newRows = *StoredRows(target);
     ASSERT_NE(newRows, oldRows);
     EXPECT_EQ(Which(Archive()), "new");
-    // The work copy's file holds the bytes of the file and of its archive copy.
-    const std::string saved = files::ReadFile(target);
-    EXPECT_EQ(files::ReadFile(P().WorkDb().PathOf(data::kWorkCopyName)), saved);
-    EXPECT_EQ(files::ReadFile(Archive()), saved);
-    // A start after a crash now replays the header rows of the save onto the work copy; the next
-    // checkpoint flushes its file before it drops them.
+    EXPECT_EQ(files::ReadFile(Archive()), files::ReadFile(target));
+    // A start after a crash now replays the header rows of the save onto the work copy.
     EXPECT_EQ(WhichWorkCopy(), "new header");
-    EXPECT_TRUE(P().WorkDb().OpenTable(data::kWorkCopyName).FileUnflushed());
     // The backup keeps the version the save replaced; the archive copy that follows leaves it.
     EXPECT_EQ(Which(Backup()), "old");
     EditMore();

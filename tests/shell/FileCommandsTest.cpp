@@ -278,8 +278,8 @@ TEST_F(FileCommandsTest, SavingAnUntitledFileAsksForANameAndLocksIt) {
   EXPECT_FALSE(autosaveStopped);
 }
 
-// F2's dated archive copy is the file just saved, byte for byte, as is the work copy's file; a
-// change committed after the file's save is in the archive copy, which is then built again.
+// F2's dated archive copy is the file just saved, byte for byte; a change committed after the
+// file's save is in the archive copy, which is then built again.
 TEST_F(FileCommandsTest, DatedArchiveCopyIsTheSavedFileUnlessSomethingChangedSince) {
   data::Program& p = P();
   const fs::path file = SaveTo("budowa.db");
@@ -298,7 +298,6 @@ TEST_F(FileCommandsTest, DatedArchiveCopyIsTheSavedFileUnlessSomethingChangedSin
   const std::string saved = files::ReadFile(file);
   EXPECT_NE(saved.find("zmieniony"), std::string::npos);
   EXPECT_EQ(files::ReadFile(archive), saved);
-  EXPECT_EQ(files::ReadFile(p.WorkDb().PathOf(data::kWorkCopyName)), saved);
 
   shell::BuiltWorkCopy built;
   ASSERT_TRUE(shell::SaveOpenFile(built));

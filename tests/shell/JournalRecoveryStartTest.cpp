@@ -17,7 +17,9 @@
 #include "MainFormFixture.h"
 #include "data/MainCursorSet.h"
 #include "compute/NewProfiles.h"
+#include "platform/files/FileServices.h"
 #include "platform/files/StepProbe.h"
+#include "shell/FileCommands.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageLog.h"
 #include "platform/ui/ShellServices.h"
@@ -70,6 +72,57 @@ TEST_F(JournalRecoveryStartTest, AWholeJournalSaysNothing) {
   CrashAndRestart([](const fs::path&) {});
   for (const std::string& b : Boxes()) EXPECT_EQ(b.find(kCaption), std::string::npos) << b;
   EXPECT_EQ(P().DM->Profile.RecordCount(), 3);
+}
+
+// What a power cut can leave of the work copy's file after an edit, a save and two committed
+// edits, on a file system that makes a rename durable before the renamed file's bytes: the file
+// empty, cut short, or as it was before the save. The program's own start finds every committed
+// edit, the saved file as the open one, and neither throws nor offers to replace the work tables.
+TEST_F(JournalRecoveryStartTest, APowerCutAfterASaveLosesNoCommittedEdit) {
+  struct State {
+    const char* name;
+    std::function<void(const fs::path& workCopy, const std::string& beforeSave)> leave;
+  };
+  const State states[] = {
+      {"work copy empty", [](const fs::path& f, const std::string&) { fs::resize_file(f, 0); }},
+      {"work copy cut short", [](const fs::path& f, const std::string&) { fs::resize_file(f, fs::file_size(f) / 2); }},
+      {"work copy cut in its header", [](const fs::path& f, const std::string&) { fs::resize_file(f, 100); }},
+      {"rename lost", [](const fs::path& f, const std::string& before) { files::AtomicWriteFile(f, before); }},
+  };
+  for (const State& st : states) {
+    SCOPED_TRACE(st.name);
+    fs::remove_all(folder / std::string(data::kWorkFolderName));
+    fs::remove(projects / "siec.db");
+    Start();
+    compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
+    const std::string beforeSave = files::ReadFile(WorkCopy());
+    const fs::path saved = projects / "siec.db";
+    shell.QueueFileAnswer(saved);
+    ASSERT_TRUE(shell::SaveProjectFileAs(0));
+    compute::AddProfile(P(), ui::Shell(), 1, 3, 0, 0);
+    compute::AddProfile(P(), ui::Shell(), 1, 4, 0, 0);
+    ASSERT_EQ(P().DM->Profile.RecordCount(), 4);
+
+    // The work folder as the cut leaves it: every committed action is in the journal.
+    const fs::path work = folder / std::string(data::kWorkFolderName);
+    const fs::path crashed = folder.string() + "-cut";
+    fs::remove_all(crashed);
+    fs::copy(work, crashed, fs::copy_options::recursive);
+    Stop();
+    fs::remove_all(work);
+    fs::copy(crashed, work, fs::copy_options::recursive);
+    ASSERT_GT(fs::file_size(work / "tables.journal"), 0u);
+    st.leave(WorkCopy(), beforeSave);
+
+    ASSERT_NO_THROW(Restart());
+    EXPECT_TRUE(host.reports.empty()) << "the start failed: " << (host.reports.empty() ? "" : host.reports[0][0]);
+    EXPECT_FALSE(host.repairButton);
+    for (const std::string& b : Boxes()) EXPECT_EQ(b.find("Otwórz plik $$$.db"), std::string::npos) << b;
+    EXPECT_EQ(P().DM->Profile.RecordCount(), 4) << "the edits before and after the save are kept";
+    EXPECT_EQ(P().File.FilePath, saved.string());
+    EXPECT_NO_THROW(tables::ReadParadoxFile(WorkCopy()));
+    Stop();
+  }
 }
 
 // A file-size limit at the journal's present size: its next append fails as on a full disk.

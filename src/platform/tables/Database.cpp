@@ -119,8 +119,22 @@ bool Database::Exists(std::string_view fileName) const {
   return files::FindCaseInsensitive(folder_, fileName).has_value();
 }
 
+ParadoxData Database::ReadTableFile(const fs::path& path) {
+  auto read = [&] { return files_ == FolderFiles::ThisProgramOnly ? ReadParadoxFileInPlace(path) : ReadParadoxFile(path); };
+  try {
+    return read();
+  } catch (const DatabaseError& e) {
+    if (e.Kind() != DbErrorKind::DamagedTable || !session_ || !session_->rebuildTable_) throw;
+    const std::optional<std::string> how = session_->rebuildTable_(path);
+    if (!how) throw;
+    recoveryNotes_.push_back("Odtworzenie tabel w " + folder_.string() + ": plik tabeli " + path.filename().string() +
+                             " był uszkodzony (" + e.what() + "); odbudowano go " + *how + ".");
+    return read();
+  }
+}
+
 Table& Database::LoadTable(const std::string& canon, const fs::path& path) {
-  ParadoxData d = files_ == FolderFiles::ThisProgramOnly ? ReadParadoxFileInPlace(path) : ReadParadoxFile(path);
+  ParadoxData d = ReadTableFile(path);
   auto t = std::make_unique<Table>(path.filename().string(), std::move(d.schema), this);
   // The reader saw every row's numbers: a table read in place is not touched row by row again.
   t->LoadCounted(std::move(d.records), std::max(d.info.autoIncValue, d.largestAutoInc),
@@ -260,7 +274,8 @@ void Database::EntryDone(Table& t) {
   // journalling that table: the checkpoint that commits the action writes it instead, once.
   uint64_t& bytes = batchBytes_[&t];
   bytes += lastEntryBytes_;
-  if (bytes >= kRewriteMinBytes && 2 * bytes >= DirtyBytes()) {
+  // A kept journal is the only record of the rows: it goes on journalling them.
+  if (!journalKept_ && bytes >= kRewriteMinBytes && 2 * bytes >= DirtyBytes()) {
     rewritten_.push_back(&t);
     BeginEntry(t, kRewrite);
     EndEntry();
@@ -377,6 +392,21 @@ void Database::LogEmpty(Table& t) {
 
 void Database::LogRewrite(Table& t) {
   if (!t.Journalled()) return;
+  if (journalKept_) {
+    // No checkpoint may write the table: its new rows go into the kept journal.
+    ForgetOpenUpdates(&t);
+    BeginEntry(t, kEmpty);
+    EndEntry();
+    for (size_t i = 0; i < t.RowCount(); ++i) {
+      BeginEntry(t, kInsert);
+      PutU32(static_cast<uint32_t>(i));
+      PutU32(t.RecordSize());
+      PutBytes(t.Row(i), t.RecordSize());
+      EndEntry();
+    }
+    if (!session_ || session_->actionDepth_ == 0) Commit();
+    return;
+  }
   if (!Rewritten(t)) {
     ForgetOpenUpdates(&t);
     rewritten_.push_back(&t);
@@ -493,31 +523,24 @@ void Database::FinishCheckpoint() {
   checkpointOpen_ = false;
 }
 
-void Database::FlushUnflushedFiles() {
-  std::vector<Table*> flushed;
-  for (auto& [canon, t] : tables_) {
-    if (!t->FileUnflushed()) continue;
-    t->SetFileUnflushed(false);
-    const int fd = ::open(PathOf(t->FileName()).c_str(), O_RDONLY | O_CLOEXEC);
-    const bool ok = fd >= 0 && files::Sync(fd) == 0;
-    if (fd >= 0) files::Close(fd);
-    if (ok)
-      flushed.push_back(t.get());
-    else
-      t->SetDirty();
-  }
-  if (flushed.empty()) return;
-  // Their renames too; without that, they are written anew.
-  try {
-    files::SyncFolder(folder_);
-  } catch (const files::FileError&) {
-    for (Table* t : flushed) t->SetDirty();
-  }
+void Database::DropKeptJournal() {
+  if (!journalKept_) return;
+  pending_.clear();
+  openUpdates_.clear();
+  uncommitted_ = false;
+  rewritten_.clear();
+  batchBytes_.clear();
+  TruncateJournal();
+  journalKept_ = false;
 }
 
 void Database::Checkpoint() {
-  // Before any journal is dropped below.
-  FlushUnflushedFiles();
+  if (journalKept_) {
+    // Files written now would take the replayed changes in, and the kept journal would bring
+    // them a second time: the journal stays the record of every change.
+    WriteCommitMark();
+    return;
+  }
   FinishCheckpoint();
   // A batch that rewrites tables is committed by the checkpoint's own mark below, never alone.
   if (rewritten_.empty()) WriteCommitMark();

@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Schema.h"
 
 namespace tables {
@@ -79,6 +81,14 @@ class Database {
   // What the replay of a journal left by a crash left out, one line for the user each (the
   // folder named); empty when it replayed the journal whole. Taken once.
   std::vector<std::string> TakeRecoveryNotes() { return std::move(recoveryNotes_); }
+  // The replay found a table it covers unreadable: the journal is kept as the only record of that
+  // table's changes. Until the folder's tables are replaced (DropKeptJournal) no checkpoint writes
+  // a table file or empties the journal; the other tables' replayed rows live in memory and in
+  // the journal, which the next start replays again.
+  bool JournalKept() const { return journalKept_; }
+  // The folder's table files were replaced from elsewhere (the old ones kept aside by the caller):
+  // a kept journal no longer applies to them and is emptied. Nothing when none is kept.
+  void DropKeptJournal();
 
   // Called by tables on every change.
   void LogInsert(Table& t, const uint8_t* record, size_t at);
@@ -103,6 +113,9 @@ class Database {
   friend class Session;
   static std::string Canon(std::string_view name);
   Table& LoadTable(const std::string& canon, const std::filesystem::path& path);
+  // The rows of a table file; a damaged one is first rebuilt by the session's rebuilder when it
+  // can be (told in the recovery notes).
+  ParadoxData ReadTableFile(const std::filesystem::path& path);
   void Recover();
   void BeginEntry(Table& t, uint8_t op);
   void PutBytes(const void* p, size_t n);
@@ -123,9 +136,6 @@ class Database {
   // Renames the files of a committed checkpoint that are still beside their tables into place
   // and empties the journal; nothing when none is unfinished.
   void FinishCheckpoint();
-  // Flushes the files of tables replaced without a flush (Table::FileUnflushed); one that cannot be
-  // flushed is made dirty, so that the checkpoint writes it anew.
-  void FlushUnflushedFiles();
 
   std::filesystem::path folder_;
   Session* session_;
@@ -170,6 +180,7 @@ class Database {
   // The journal holds a committed checkpoint whose files are not all in place (unplaced_) or
   // that is not yet emptied.
   bool checkpointOpen_ = false;
+  bool journalKept_ = false;
   std::vector<std::filesystem::path> unplaced_;
   std::vector<std::string> recoveryNotes_;
 };
@@ -208,6 +219,11 @@ class Session {
   // after, before the action's scope returns: the picture need not wait for a slow disk. A flush
   // that fails is told by a second call with its failure.
   void SetActionEnded(std::function<void(const std::string& failure)> told) { actionEnded_ = std::move(told); }
+  // Who writes a damaged table file anew from what else holds its rows, before the file is read
+  // again: it returns how it did (for the recovery note, "z ..."), or nullopt when it cannot or the
+  // file is none of its own.
+  using TableRebuilder = std::function<std::optional<std::string>(const std::filesystem::path& file)>;
+  void SetTableRebuilder(TableRebuilder rebuild) { rebuildTable_ = std::move(rebuild); }
 
   // Who wants to hear of every change of a stored row in any folder: the row before and after
   // (before null: inserted; after null: deleted; both null: the whole table was emptied or
@@ -255,6 +271,7 @@ class Session {
   std::vector<Database*> opened_;  // in the order they were opened
   int actionDepth_ = 0;
   std::function<void(const std::string& failure)> actionEnded_;
+  TableRebuilder rebuildTable_;
   std::vector<std::string> derived_;  // canonical names
 };
 

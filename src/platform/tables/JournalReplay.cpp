@@ -3,13 +3,16 @@
 // bytes damaged. What is read is used only when it is whole: an entry by its checksum, an action
 // by its commit mark and by every one of its entries fitting the table it names; the first action
 // that does not is left out with all after it (they may build on it), and what was left out is
-// said in the folder's recovery notes.
+// said in the folder's recovery notes. A table that cannot be read (after its rebuild, where the
+// session has one) ends nothing: its changes are left out, the other tables' are replayed, and the
+// journal is kept (Database::JournalKept).
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/FileIo.h"
@@ -325,12 +328,28 @@ void Database::Recover() {
   std::vector<Change> changes;
   std::vector<uint8_t> record;
   std::map<std::string, size_t> missingRows;  // by table: changes of rows the table lacks
+  struct Unreadable {
+    std::string why;
+    size_t actions = 0;  // whose changes of the table were left out
+  };
+  std::map<std::string, Unreadable> unreadable;  // by table
   for (size_t k = 0; k < actions.size(); ++k) {
     changes.clear();
     std::string why;
+    std::set<std::string> leftOut;
     for (const Entry& e : actions[k].entries) {
+      const std::string canon = Canon(e.table);
+      if (unreadable.count(canon)) {
+        leftOut.insert(canon);
+        continue;
+      }
       Table* t = tableFor(e.table, why);
-      if (!t) break;
+      if (!t) {
+        if (!UsableTableName(e.table)) break;
+        unreadable[canon].why = std::exchange(why, {});
+        leftOut.insert(canon);
+        continue;
+      }
       changes.emplace_back();
       if (!ReadChange(data, e, *t, changes.back())) {
         why = "zmiana tabeli " + Shown(e.table) + " nie pasuje do jej układu";
@@ -355,7 +374,12 @@ void Database::Recover() {
            why + ".");
       break;
     }
+    for (const std::string& t : leftOut) ++unreadable[t].actions;
   }
+  for (const auto& [table, u] : unreadable)
+    note("pominięto zmiany tabeli " + Shown(table) + " z " +
+         Counted(u.actions, "zapisanej operacji", "zapisanych operacji", "zapisanych operacji") + " (" + u.why +
+         "); zmiany pozostałych tabel odtworzono, a dziennik zmian zachowano.");
   for (const auto& [table, count] : missingRows)
     note("pominięto " + Counted(count, "zmianę wiersza", "zmiany wierszy", "zmian wierszy") + ", których nie ma w tabeli " +
          Shown(table) + ".");
@@ -368,6 +392,12 @@ void Database::Recover() {
   pending_.clear();
   openUpdates_.clear();
   uncommitted_ = false;
+  // The only record of an unreadable table's changes stays; the cut above is made durable.
+  if (!unreadable.empty()) {
+    journalKept_ = true;
+    if (files::SyncData(journalFd_) != 0) IoFail("Nie można zapisać dziennika zmian", jp);
+    return;
+  }
   Checkpoint();
 }
 

@@ -782,11 +782,8 @@ std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* co
   return out;
 }
 
-namespace {
-
-// The flushed write of WriteParadoxFile; each piece also goes to `twin` while it takes them.
-void WriteFlushed(const std::filesystem::path& path, const TableSchema& schema, std::span<const uint8_t* const> records,
-                  const ParadoxWriteOptions& options, files::UnflushedReplacement* twin, bool& twinOk) {
+void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& schema,
+                      std::span<const uint8_t* const> records, const ParadoxWriteOptions& options) {
   ParadoxWriteOptions named = options;
   if (named.tableName.empty()) named.tableName = path.filename().string();
   try {
@@ -798,48 +795,12 @@ void WriteFlushed(const std::filesystem::path& path, const TableSchema& schema, 
         // little more than the last piece.
         ::sync_file_range(fd, written, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
         written += static_cast<off_t>(n);
-        if (twin && twinOk) {
-          try {
-            files::WriteAll(twin->Fd(), p, n);
-          } catch (const files::FileError&) {
-            twinOk = false;
-          }
-        }
       });
     });
   } catch (const files::FileError& e) {
     // The file error stays nested in it, for a caller that tells the user why.
     std::throw_with_nested(DatabaseError(DbErrorKind::FileAccess,
                                          "Nie można zapisać tabeli " + path.string() + " (" + e.what() + ")."));
-  }
-}
-
-}  // namespace
-
-void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& schema,
-                      std::span<const uint8_t* const> records, const ParadoxWriteOptions& options) {
-  bool unused = false;
-  WriteFlushed(path, schema, records, options, nullptr, unused);
-}
-
-bool WriteParadoxFileAndTwin(const std::filesystem::path& path, const std::filesystem::path& twinPath,
-                             const TableSchema& schema, std::span<const uint8_t* const> records,
-                             const ParadoxWriteOptions& options) {
-  std::unique_ptr<files::UnflushedReplacement> twin;
-  try {
-    twin = std::make_unique<files::UnflushedReplacement>(twinPath);
-  } catch (const files::FileError&) {
-  }
-  bool twinOk = twin != nullptr;
-  WriteFlushed(path, schema, records, options, twin.get(), twinOk);
-  if (!twinOk) return false;
-  // Only now, with the target flushed and in place: renamed earlier, the twin's bytes would be
-  // flushed with the target's.
-  try {
-    twin->Commit();
-    return true;
-  } catch (const files::FileError&) {
-    return false;
   }
 }
 

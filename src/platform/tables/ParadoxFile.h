@@ -86,13 +86,6 @@ struct ParadoxWriteOptions {
 // target raises DatabaseError(FileAccess). The table name defaults to the file name.
 void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& schema,
                       std::span<const uint8_t* const> records, const ParadoxWriteOptions& options);
-// WriteParadoxFile, and the same bytes from the same encoding to `twin`: written beside it while
-// the target is written, renamed over it once the target is flushed and in place, never flushed
-// itself (files::UnflushedReplacement). False when the twin could not be written, which leaves it
-// as it was; the target is written or the call throws as WriteParadoxFile does.
-bool WriteParadoxFileAndTwin(const std::filesystem::path& path, const std::filesystem::path& twin,
-                             const TableSchema& schema, std::span<const uint8_t* const> records,
-                             const ParadoxWriteOptions& options);
 std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* const> records,
                           const ParadoxWriteOptions& options);
 // The size in bytes of the file WriteParadoxFile writes for this many records (throws as it does

@@ -94,10 +94,6 @@ class Table {
   void SetClean() { dirty_ = false; }
   // Rows loaded without the journal whose file could not be written: the next checkpoint writes it.
   void SetDirty() { dirty_ = true; }
-  // The file was replaced by one written without a flush while the journal held what makes up for
-  // its loss: the next checkpoint flushes it before it drops that journal.
-  bool FileUnflushed() const { return fileUnflushed_; }
-  void SetFileUnflushed(bool on) { fileUnflushed_ = on; }
   // A table of derived rows, rebuilt from other tables before every use, is not journalled: its
   // changes reach the disk with the next checkpoint, and a crash leaves the rows of the last one,
   // which the next rebuild replaces.
@@ -173,7 +169,6 @@ class Table {
   uint64_t serial_;
   uint64_t changes_ = 0;
   bool dirty_ = false;
-  bool fileUnflushed_ = false;
   bool journalled_ = true;
   std::vector<Cursor*> cursors_;
   mutable std::vector<std::unique_ptr<FieldIndex>> indexes_;

@@ -199,48 +199,29 @@ INSTANTIATE_TEST_SUITE_P(Changes, CheckpointFault,
                          ::testing::Values(Variant{"committed", false}, Variant{"inAction", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A table file replaced without a flush while the journal still covers its rows (the save writes
-// its second copy so): the next checkpoint flushes that file, with its folder, before it drops the
-// journal; a file it cannot flush, or whose folder it cannot flush, it writes anew, flushed.
-TEST(UnflushedTableFile, IsFlushedOrWrittenAnewBeforeTheJournalGoes) {
-  struct Case {
-    const char* name;
-    uint64_t failingFlush;  // 0: none
-  };
-  for (const Case c : {Case{"flushed", 0}, Case{"file flush fails", 1}, Case{"folder flush fails", 2}}) {
-    SCOPED_TRACE(c.name);
-    Scene s(std::string("unflushed-") + std::to_string(c.failingFlush));
-    s.Change();
-    s.db->Commit();
-    const Contents want = Snapshot(*s.db);
-    Table& log = s.db->OpenTable("Dziennik.db");
-    const fs::path file = s.db->PathOf("Dziennik.db");
-    // Its file replaced by one holding the committed rows, as the save's unflushed write leaves it.
-    log.WriteFile(file);
-    log.SetClean();
-    log.SetFileUnflushed(true);
-
-    files::StepProbe probe;
-    if (c.failingFlush) probe.FailAt(Step::Flush, c.failingFlush, EIO);
-    s.db->Checkpoint();
-    const std::vector<std::string> trace = probe.Trace();
-    auto at = [&](const std::string& line) {
-      return size_t(std::find(trace.begin(), trace.end(), line) - trace.begin());
-    };
-    // The journal is cut last; its earlier writes append the checkpoint's entry.
-    const auto cut = std::find(trace.rbegin(), trace.rend(), "write " + (s.folder / kJournalName).string());
-    ASSERT_NE(cut, trace.rend());
-    const size_t journalCut = size_t(trace.rend() - cut) - 1;
-    EXPECT_LT(at("flush " + file.string()), journalCut);
-    const size_t rewritten = at("rename " + file.string() + ".ckpt -> " + file.string());
-    if (c.failingFlush)
-      EXPECT_LT(rewritten, journalCut) << "a file that could not be flushed is written anew";
-    else
-      EXPECT_EQ(rewritten, trace.size()) << "a flushed file is not written again";
-    EXPECT_FALSE(log.FileUnflushed());
-    EXPECT_FALSE(log.Dirty());
-    EXPECT_EQ(Difference(Reopened(s.folder, "after"), want), "");
+// The renames that put a checkpoint's files into place reach the disk before the journal that
+// covers their rows is emptied: the folder is flushed after the last of them and before the
+// journal is cut, or a power cut could bring back the old files with an empty journal.
+TEST(CheckpointOrder, FolderIsFlushedBetweenTheRenamesAndTheJournalCut) {
+  Scene s("ckpt-order");
+  s.Change();
+  files::StepProbe probe;
+  s.db->Checkpoint();
+  const std::vector<std::string> trace = probe.Trace();
+  const std::string journal = (s.folder / kJournalName).string();
+  size_t lastIntoPlace = trace.size(), journalCut = trace.size();
+  for (size_t i = 0; i < trace.size(); ++i) {
+    const std::string& t = trace[i];
+    if (t.starts_with("rename ") && t.find(".ckpt -> ") != std::string::npos && !t.ends_with(".ckpt")) lastIntoPlace = i;
+    if (t == "write " + journal) journalCut = i;  // the last write of the journal is its cut
   }
+  ASSERT_LT(lastIntoPlace, trace.size());
+  ASSERT_LT(journalCut, trace.size());
+  ASSERT_LT(lastIntoPlace, journalCut);
+  const auto folderFlush = std::find(trace.begin() + static_cast<std::ptrdiff_t>(lastIntoPlace), trace.end(),
+                                     "flush " + s.folder.string());
+  ASSERT_NE(folderFlush, trace.end()) << "the folder is never flushed after the renames";
+  EXPECT_LT(size_t(folderFlush - trace.begin()), journalCut);
 }
 
 }  // namespace

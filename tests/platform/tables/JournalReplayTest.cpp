@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "platform/files/FileServices.h"
 #include "platform/tables/JournalFormat.h"
 
 namespace tables_test {
@@ -246,12 +247,6 @@ TEST_F(JournalReplayTest, AnActionThatDoesNotFitItsTableIsLeftOutWhole) {
          c.payload.pop_back();
        },
        "nie pasuje do jej układu"},
-      {"a table that is not there",
-       [&](std::vector<RawEntry>& e) {
-         RawEntry& c = e[Commit(1) + 2];
-         c = Named(kInsert, "brak.db", c.payload.substr(5 + c.Table().size()));
-       },
-       "brak tabeli brak.db"},
       {"a name that leads out of the folder",
        [&](std::vector<RawEntry>& e) {
          RawEntry& c = e[Commit(1) + 2];
@@ -353,4 +348,121 @@ TEST_F(JournalReplayTest, TheSessionGathersTheNotesOfItsFolders) {
 }
 
 }  // namespace
+namespace {
+
+// The rows of a table of a folder as a cursor shows them.
+std::vector<std::string> TextsOf(Database& db, const char* table) {
+  Cursor c("reader");
+  c.SetTable(db, table);
+  c.Open();
+  std::vector<std::string> r;
+  for (c.First(); !c.Eof(); c.Next()) r.push_back(c.FieldByName("Tabela").AsString());
+  return r;
+}
+
+// A table whose file cannot be read at the replay (a power cut left it empty or cut short, or it
+// is gone) ends nothing: every other table's committed changes are replayed, also those of the
+// actions that changed both, and the journal stays whole as the only record of that table's
+// changes until its file can be read again; then they are replayed too, the others' once only.
+TEST_F(EngineTest, AnUnreadableTableLeavesTheOthersReplayedAndTheJournalKept) {
+  db->CreateTable("Trasa.db", LogSchema());
+  db->CreateTable("Baza31.DB", LogSchema());
+  const std::string goodCopy = ReadBytes(db->PathOf("Baza31.DB"));
+  Cursor route("route"), copy("copy");
+  route.SetTable(*db, "Trasa.db");
+  copy.SetTable(*db, "Baza31.DB");
+  route.Open();
+  copy.Open();
+  route.AppendRecord({std::string("a")});
+  copy.AppendRecord({std::string("x")});
+  {
+    Session::ActionScope act(*session);
+    route.AppendRecord({std::string("b")});
+    copy.AppendRecord({std::string("y")});
+  }
+  route.AppendRecord({std::string("c")});
+  const fs::path crashed = folder.string() + "-cut";
+  CopyFolder(folder, crashed);
+  const std::string journal = ReadBytes(crashed / kJournalName);
+  ASSERT_FALSE(journal.empty());
+
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    const char* why;
+  } cases[] = {
+      {"empty", [](const fs::path& f) { fs::resize_file(f, 0); }, "jest nieczytelna"},
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, "jest nieczytelna"},
+      {"gone", [](const fs::path& f) { fs::remove(f); }, "brak tabeli"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path f = crashed.string() + "-" + c.name;
+    CopyFolder(crashed, f);
+    c.damage(f / "Baza31.DB");
+    {
+      Session after;
+      Database& d = after.Open(f);
+      const std::vector<std::string> notes = after.TakeRecoveryNotes();
+      EXPECT_EQ(TextsOf(d, "Trasa.db"), (std::vector<std::string>{"a", "b", "c"}));
+      EXPECT_TRUE(d.JournalKept());
+      EXPECT_TRUE(Mentions(notes, "pominięto zmiany tabeli baza31.db z 2 zapisanych operacji")) << Joined(notes);
+      EXPECT_TRUE(Mentions(notes, c.why)) << Joined(notes);
+      EXPECT_TRUE(Mentions(notes, "dziennik zmian zachowano")) << Joined(notes);
+      // The program goes on and closes: nothing it writes takes the journal's place.
+      Cursor more("more");
+      more.SetTable(d, "Trasa.db");
+      more.Open();
+      more.AppendRecord({std::string("d")});
+      more.Close();
+      after.Checkpoint();
+      EXPECT_EQ(ReadBytes(f / kJournalName).substr(0, journal.size()), journal);
+      after.Close();
+    }
+    EXPECT_EQ(ReadBytes(f / kJournalName).substr(0, journal.size()), journal) << "the journal is whole after the close";
+    // Its file back, the table gets its changes; the others keep theirs once.
+    files::AtomicWriteFile(f / "Baza31.DB", goodCopy);
+    {
+      Session again;
+      Database& d = again.Open(f);
+      EXPECT_TRUE(again.TakeRecoveryNotes().empty());
+      EXPECT_FALSE(d.JournalKept());
+      EXPECT_EQ(TextsOf(d, "Baza31.DB"), (std::vector<std::string>{"x", "y"}));
+      EXPECT_EQ(TextsOf(d, "Trasa.db"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    }
+    EXPECT_EQ(fs::file_size(f / kJournalName), 0u) << "emptied once every table it covers was read";
+  }
+}
+
+// A table file the session's rebuilder writes anew is read and replayed onto; the note says how.
+TEST_F(EngineTest, ADamagedTableIsRebuiltBeforeTheReplay) {
+  db->CreateTable("Baza31.DB", LogSchema());
+  Cursor copy("copy");
+  copy.SetTable(*db, "Baza31.DB");
+  copy.Open();
+  {
+    Session::ActionScope act(*session);
+    db->EmptyTable("Baza31.DB");
+    copy.AppendRecord({std::string("nagłówek")});
+  }
+  const fs::path crashed = folder.string() + "-cut";
+  CopyFolder(folder, crashed);
+  fs::resize_file(crashed / "Baza31.DB", 0);
+  Session after;
+  std::vector<fs::path> asked;
+  after.SetTableRebuilder([&](const fs::path& file) -> std::optional<std::string> {
+    asked.push_back(file);
+    WriteParadoxFile(file, LogSchema(), {}, {});
+    return "z wzorca";
+  });
+  Database& d = after.Open(crashed);
+  const std::vector<std::string> notes = after.TakeRecoveryNotes();
+  EXPECT_EQ(asked, std::vector<fs::path>{d.PathOf("Baza31.DB")});
+  EXPECT_EQ(TextsOf(d, "Baza31.DB"), std::vector<std::string>{"nagłówek"});
+  EXPECT_FALSE(d.JournalKept());
+  EXPECT_TRUE(Mentions(notes, "odbudowano go z wzorca")) << Joined(notes);
+}
+
+}  // namespace
+
 }  // namespace tables_test

@@ -491,36 +491,6 @@ TEST(ParadoxWrite, FileSizeIsKnownBeforeWriting) {
   EXPECT_THROW(ParadoxFileSize(wide, 1, Options("SZEROKA")), DatabaseError);
 }
 
-// The twin takes the same bytes as the flushed file and replaces its old content; one that cannot
-// be written stays as it was and the file is written all the same.
-TEST(ParadoxWrite, TwinHoldsTheSameBytes) {
-  auto bytesOf = [](const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  };
-  Rows rows = AllTypeRows(1);
-  const fs::path path = OutputDir() / "twin_target.db";
-  const fs::path twin = OutputDir() / "twin_copy.db";
-  {
-    std::ofstream(twin, std::ios::binary) << "stara kopia";
-  }
-  EXPECT_TRUE(WriteParadoxFileAndTwin(path, twin, rows.schema, rows.Span(), Options("BAZA31", 7)));
-  ExpectSameRecords(ReadParadoxFile(path), rows);
-  const std::string twinBytes = bytesOf(twin);
-  EXPECT_EQ(bytesOf(path), twinBytes);
-  EXPECT_EQ(ReadParadoxFile(twin).info.tableName, "BAZA31");
-
-  fs::remove(path);
-  EXPECT_FALSE(WriteParadoxFileAndTwin(path, OutputDir() / "no-such-folder" / "t.db", rows.schema, rows.Span(), {}));
-  ExpectSameRecords(ReadParadoxFile(path), rows);
-  const auto e = Refusal([&] {
-    WriteParadoxFileAndTwin(OutputDir() / "no-such-folder" / "t.db", twin, rows.schema, rows.Span(), {});
-  });
-  EXPECT_EQ(e.Kind(), DbErrorKind::FileAccess);
-  // The twin is replaced only once the file is in place.
-  EXPECT_EQ(bytesOf(twin), twinBytes);
-}
-
 // ---------------------------------------------------------------------------------------------
 // pxlib reads what we write.
 
