@@ -1,7 +1,5 @@
 #include "data/RestorePoints.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <stdexcept>
 #include <system_error>
@@ -13,6 +11,7 @@
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "platform/tables/JournalFormat.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
@@ -116,14 +115,35 @@ void EmptyFolder(const fs::path& folder) {
   if (ec) Fail("Nie można odczytać folderu " + folder.string() + ": " + ec.message());
 }
 
-// Written beside and renamed into place, flushed: a point never holds half a table.
-void CopyWhole(const fs::path& from, const fs::path& to) {
+// Written beside and renamed into place, so that a point never holds half a table; not flushed,
+// as the point serves this session only.
+void WritePointFile(const fs::path& to, const std::string& bytes) {
   try {
-    files::CopyFileOverwrite(from, to);
+    files::UnflushedReplacement out(to);
+    files::WriteAll(out.Fd(), bytes.data(), bytes.size());
+    out.Commit();
   } catch (const files::FileError& e) {
-    Fail("Nie można skopiować pliku " + from.string() + " do folderu " + to.parent_path().string() + ": " +
-         files::FailureReason(e.Code()));
+    Fail("Nie można zapisać pliku " + to.string() + ": " + files::FailureReason(e.Code()));
   }
+}
+
+uint32_t Crc(const std::string& bytes) {
+  return tables::JournalCrc32(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// A point's file read whole, refused unless it holds what the point wrote into it.
+std::string ReadPointFile(const fs::path& folder, const TPointFile& file) {
+  const auto found = files::FindCaseInsensitive(folder, file.Name);
+  if (!found) Fail("Punkt przywracania jest niepełny: brak pliku " + (folder / file.Name).string());
+  std::string bytes;
+  try {
+    bytes = files::ReadFile(*found);
+  } catch (const files::FileError& e) {
+    Fail("Nie można odczytać pliku " + found->string() + ": " + files::FailureReason(e.Code()));
+  }
+  if (bytes.size() != file.Size || Crc(bytes) != file.Crc)
+    Fail("Plik " + found->string() + " został zmieniony po zapisaniu punktu przywracania");
+  return bytes;
 }
 
 // A table as it stood before a restore: its rows (handed back by the replacement), counter and
@@ -217,51 +237,46 @@ fs::path RestoreSlotFolder(const Program& p, int slot) {
   return p.DataFolder / (std::string(kRestoreFolderBase) + std::to_string(slot));
 }
 
-void SaveRestorePointFiles(Program& p, const fs::path& folder) {
+TPointFiles SaveRestorePointFiles(Program& p, const fs::path& folder) {
   tables::Database& work = p.WorkDb();
-  // Everything the tables hold reaches their files first: a link then holds all of it.
+  // The state the user marks reaches the work tables' files too, then the point's own.
   work.Checkpoint();
-  struct Source {
-    fs::path path;
-    std::string name;
-  };
-  std::vector<Source> sources;
-  uintmax_t bytes = 0;
+  std::vector<std::string> names;
+  uintmax_t bytes = 0;  // about what the point takes: its tables' files are of its size
   for (const std::string& name : RestorePointTables()) {
-    const auto found = files::FindCaseInsensitive(p.WorkFolder, name);
-    if (!found) {
+    if (!work.Exists(name)) {
       if (RequiredTable(name)) Fail("Brak tabeli " + (p.WorkFolder / name).string());
       continue;
     }
     std::error_code ec;
-    bytes += fs::file_size(*found, ec);
-    sources.push_back({*found, found->filename().string()});
+    bytes += fs::file_size(work.PathOf(name), ec);
+    names.push_back(name);
   }
+  TPointFiles written;
   try {
     EmptyFolder(folder);
-    bool linked = true;
-    for (const Source& s : sources) {
-      const fs::path to = folder / s.name;
-      if (linked && ::link(s.path.c_str(), to.c_str()) == 0) continue;
-      if (linked) {
-        // Another file system or one without links: the point is copied, when there is room.
-        linked = false;
-        std::error_code ec;
-        const fs::space_info space = fs::space(folder, ec);
-        if (!ec && space.available < bytes)
-          Fail("Brak miejsca na dysku na punkt przywracania w folderze " + folder.string());
-      }
-      CopyWhole(s.path, to);
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder, ec);
+    if (!ec && space.available < bytes)
+      Fail("Brak miejsca na dysku na punkt przywracania w folderze " + folder.string());
+    // Written from the rows, not copied from the work tables' files: the point holds what the
+    // program holds, whatever another program did to those files, and shares no file with them.
+    for (const std::string& name : names) {
+      const tables::Table& t = work.OpenTable(name);
+      const fs::path to = folder / t.FileName();
+      const std::string file = t.EncodeFile(to.stem().string());
+      WritePointFile(to, file);
+      written.push_back({t.FileName(), file.size(), Crc(file)});
     }
-    files::SyncFolder(folder);
   } catch (...) {
     std::error_code ec;
-    for (const Source& s : sources) fs::remove(folder / s.name, ec);
+    for (const TPointFile& f : written) fs::remove(folder / f.Name, ec);
     throw;
   }
+  return written;
 }
 
-void RestoreRestorePointFiles(Program& p, const fs::path& folder) {
+void RestoreRestorePointFiles(Program& p, const fs::path& folder, const TPointFiles& files) {
   tables::Database& work = p.WorkDb();
   struct Read {
     tables::Table* table;
@@ -270,16 +285,20 @@ void RestoreRestorePointFiles(Program& p, const fs::path& folder) {
   // Every file is read and checked before any table changes.
   std::vector<Read> reads;
   for (const std::string& name : RestorePointTables()) {
-    const auto found = files::FindCaseInsensitive(folder, name);
-    if (!found) {
+    const auto file = std::find_if(files.begin(), files.end(), [&](const TPointFile& f) {
+      return text::EqualsIgnoreCase(f.Name, name);
+    });
+    if (file == files.end()) {
       if (RequiredTable(name)) Fail("Punkt przywracania jest niepełny: brak pliku " + (folder / name).string());
       continue;
     }
+    const std::string bytes = ReadPointFile(folder, *file);
     if (!work.Exists(name)) continue;
     tables::Table& t = work.OpenTable(name);
-    tables::ParadoxData d = tables::ReadParadoxFile(*found);
+    const fs::path path = folder / file->Name;
+    tables::ParadoxData d = tables::ReadParadoxBytes(bytes, path.string());
     if (!d.schema.SameLayout(t.Schema()))
-      Fail("Tabela " + found->string() + " ma inny układ niż tabela robocza.");
+      Fail("Tabela " + path.string() + " ma inny układ niż tabela robocza.");
     reads.push_back({&t, std::move(d)});
   }
   // What the tables and their cursors were, so that a failed restore changes nothing.
