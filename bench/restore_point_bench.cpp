@@ -1,7 +1,7 @@
 // Restore points on the benchmark project (300 profiles, 30,000 route rows), driven through the
 // commands as the keys run them, with both preview windows shown:
 //   - BM_SaveRestorePoint: a node's distance edited (outside the timing), then Ctrl+Tab: the
-//     edit's tables checkpointed and the point's own files written from the tables.
+//     edit's tables checkpointed and copied into the point's folder.
 //     Counter copied_bytes: bytes of the point's files.
 //   - BM_UndoRedo: Alt+Backspace to the point before the edit and Shift+Alt+Backspace back, each
 //     with the tables read back, the rows found again and both previews regenerated; the time

@@ -1,9 +1,9 @@
 #pragma once
 // Restore points: whole copies of the project's work tables in nine folders used as a ring, for
-// undo and redo. A point's files are written from the rows the program holds, files of their own:
-// nothing written into a work table's file reaches a point, nor the other way. What each file held
-// is kept with the history, and a file changed since (by another program) is refused, not
-// restored. A restore reads the point's tables back into the loaded tables as one rewrite, which
+// undo and redo. A point's files are copies of the work tables' files taken after a checkpoint,
+// files of their own (not links): nothing written into a work table's file reaches a point, nor
+// the other way. What each file held is kept with the history, and a point whose file changed
+// since (another program wrote into it) is refused, not restored. A restore reads the point's tables back into the loaded tables as one rewrite, which
 // the table engine commits with one checkpoint, so that a crash leaves either the state before or
 // the whole point, and a checkpoint that fails puts the tables and their cursors back as they were.
 #include <array>
@@ -21,7 +21,7 @@ inline constexpr int kRestoreSlots = 9;
 // The slots' folders under the data folder: PUNKT1 .. PUNKT9.
 inline constexpr std::string_view kRestoreFolderBase = "PUNKT";
 
-// A file of a point as it was written: its name, size and CRC-32.
+// A file of a point as it was written: its name, size and checksum.
 struct TPointFile {
   std::string Name;
   uint64_t Size = 0;
@@ -82,9 +82,8 @@ TRememberedRows RememberRows(Program& p);
 // found; after the last row when the row is gone).
 void RelocateRememberedRows(Program& p, const TRememberedRows& rows);
 
-// The work tables checkpointed, and every table of the point written from the loaded tables into
-// `folder` (after a check that its disk has room), whose old contents go; returns what the files
-// hold. Raises std::runtime_error with a Polish message; the folder is then left empty.
+// The work tables checkpointed, and every table of the point copied into `folder` (after a check
+// that its disk has room), whose old contents go; returns what the files hold. Raises std::runtime_error with a Polish message; the folder is then left empty.
 TPointFiles SaveRestorePointFiles(Program& p, const std::filesystem::path& folder);
 // The point in `folder`, written as `files` tells, read whole, then put into the loaded work tables
 // as one action. Raises std::runtime_error with a Polish message before any table changed when a

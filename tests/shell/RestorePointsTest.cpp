@@ -672,8 +672,8 @@ std::string FileBytes(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A point's files are its own, written from the rows the program holds: another program writing
-// into a work table's file after a point was taken reaches neither the point nor the rows, and
+// A point's files are its own copies: another program writing into a work table's file after a
+// point was taken reaches neither the point nor the rows, and
 // one writing into a point's file (in place, as through a link to it; an older copy put over it
 // with cp) reaches neither the work tables nor, unseen, an undo: the point is refused with a
 // message and nothing changes.

@@ -448,10 +448,11 @@ std::vector<RecordPtr> Table::ReplaceContents(std::vector<RecordPtr> rows, int32
   return old;
 }
 
-std::vector<const uint8_t*> Table::FileRows(std::vector<RecordPtr>& recoded) const {
+void Table::WriteFile(const std::filesystem::path& path) const {
   std::vector<const uint8_t*> ptrs;
   ptrs.reserve(rows_.size());
   for (const uint8_t* r : rows_) ptrs.push_back(r);
+  std::vector<RecordPtr> recoded;
   if (codePage_ != 1250) {
     for (const uint8_t* r : rows_) {
       recoded.emplace_back(new uint8_t[recordSize_]);
@@ -460,17 +461,10 @@ std::vector<const uint8_t*> Table::FileRows(std::vector<RecordPtr>& recoded) con
     RecodeRowsTo1250(schema_, recoded, codePage_, fileName_);
     for (size_t i = 0; i < ptrs.size(); ++i) ptrs[i] = recoded[i].get();
   }
-  return ptrs;
-}
-
-void Table::WriteFile(const std::filesystem::path& path) const {
-  std::vector<RecordPtr> recoded;
-  WriteParadoxFile(path, schema_, FileRows(recoded), {.autoIncValue = autoInc_, .tableName = path.stem().string()});
-}
-
-std::string Table::EncodeFile(const std::string& tableName) const {
-  std::vector<RecordPtr> recoded;
-  return EncodeParadox(schema_, FileRows(recoded), {.autoIncValue = autoInc_, .tableName = tableName});
+  ParadoxWriteOptions o;
+  o.autoIncValue = autoInc_;
+  o.tableName = path.stem().string();
+  WriteParadoxFile(path, schema_, ptrs, o);
 }
 
 // The journal holds 1250 records: the table is recoded where its live change recoded it.

@@ -82,8 +82,6 @@ class Table {
   std::vector<RecordPtr> ReplaceContents(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage = 1250);
   // Writes the table file now (atomically), always in code page 1250.
   void WriteFile(const std::filesystem::path& path) const;
-  // The bytes of that file, with `tableName` in its header, for a copy of the rows kept elsewhere.
-  std::string EncodeFile(const std::string& tableName) const;
 
   uint64_t StructureVersion() const { return structVersion_; }
   uint64_t DataVersion() const { return dataVersion_; }
@@ -128,8 +126,6 @@ class Table {
   // Recodes a table in another code page to 1250 and tells its cursors; returns where each row
   // went (empty when the table was in 1250 already).
   std::vector<size_t> RecodeTo1250();
-  // The rows as a file holds them, in 1250: the table's own, or copies recoded into `recoded`.
-  std::vector<const uint8_t*> FileRows(std::vector<RecordPtr>& recoded) const;
   // The same, and the record given (in the page the table had) recoded alike.
   std::vector<size_t> RecodeTo1250(uint8_t* record);
   int CompareKey(const uint8_t* a, const uint8_t* b) const;
