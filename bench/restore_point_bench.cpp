@@ -1,15 +1,14 @@
 // Restore points on the benchmark project (300 profiles, 30,000 route rows), driven through the
 // commands as the keys run them, with both preview windows shown:
 //   - BM_SaveRestorePoint: a node's distance edited (outside the timing), then Ctrl+Tab: the
-//     edit's tables checkpointed and the point linked into its folder.
-//     Counter copied_bytes: bytes of the point's files that are not links of the work tables.
+//     edit's tables checkpointed and copied into the point's folder.
+//     Counter copied_bytes: bytes of the point's files.
 //   - BM_UndoRedo: Alt+Backspace to the point before the edit and Shift+Alt+Backspace back, each
 //     with the tables read back, the rows found again and both previews regenerated; the time
 //     is per step.
 //   - BM_PeerCopyTables: the peer of the same run, a plain copy of the same table files, flushed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -52,8 +51,9 @@ void EditMiddleNode(data::Program& p, bool longer) {
 uintmax_t CopiedBytes(const data::Program& p, int32_t point) {
   uintmax_t copied = 0;
   for (const auto& e : fs::directory_iterator(data::RestoreSlotFolder(p, data::RestorePointSlot(point)))) {
-    struct stat st {};
-    if (::stat(e.path().c_str(), &st) == 0 && st.st_nlink < 2) copied += static_cast<uintmax_t>(st.st_size);
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(e.path(), ec);
+    if (!ec) copied += size;
   }
   return copied;
 }

@@ -1,7 +1,7 @@
 // Route table (Baza3.db layout) throughput: writing and reading 100,000 rows against a plain copy of
 // the same file and a plain read of it into memory, reading the rows from code page 852 and recoding
 // them to 1250 before their first change, the cost of making one edited row durable as the
-// table grows, and of deleting rows of a table read in place against a copied one.
+// table grows, and of deleting rows of a table read in place against one read row by row.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -218,8 +218,8 @@ void BM_DurableEditOfOneRow(benchmark::State& state) {
 BENCHMARK(BM_DurableEditOfOneRow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseRealTime();
 
 // The last 20,000 rows of the 100,000-row route table deleted one by one, the table read as the
-// work folder's tables are (in place, 1: each row goes back to the file's mapping) and as any other
-// folder's (copied, 0: each row is freed). Loading and dropping the table are not timed.
+// work folder's tables are (in place, 1: each row goes back to the block the file was read into)
+// and as any other folder's (row by row, 0: each row is freed). Loading and dropping the table are not timed.
 void BM_DeleteRowsOneByOne(benchmark::State& state) {
   const bool inPlace = state.range(0) != 0;
   const fs::path& f = RouteFile();
@@ -236,7 +236,7 @@ void BM_DeleteRowsOneByOne(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kDeleted));
-  state.SetLabel(inPlace ? "read in place" : "copied");
+  state.SetLabel(inPlace ? "read in place" : "row by row");
 }
 BENCHMARK(BM_DeleteRowsOneByOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

@@ -1,8 +1,10 @@
 #include "data/RestorePoints.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -10,9 +12,11 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "platform/tables/JournalFormat.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
@@ -116,14 +120,104 @@ void EmptyFolder(const fs::path& folder) {
   if (ec) Fail("Nie można odczytać folderu " + folder.string() + ": " + ec.message());
 }
 
-// Written beside and renamed into place, flushed: a point never holds half a table.
-void CopyWhole(const fs::path& from, const fs::path& to) {
+// A point file's checksum: the CRC-32 of the CRC-32s of its 4 MB pieces, so that a file is checked
+// a piece at a time as it is read.
+constexpr size_t kCrcPiece = size_t{4} << 20;
+
+uint32_t PieceCrc(const char* p, size_t n) { return tables::JournalCrc32(reinterpret_cast<const uint8_t*>(p), n); }
+
+uint32_t Crc(const std::vector<uint32_t>& pieces) {
+  return tables::JournalCrc32(reinterpret_cast<const uint8_t*>(pieces.data()), pieces.size() * sizeof(uint32_t));
+}
+
+// The size and checksum of the file open at `fd`, read a piece at a time into `buffer`.
+TPointFile Checksum(int fd, char* buffer, const fs::path& path) {
+  TPointFile file{path.filename().string()};
+  std::vector<uint32_t> pieces;
+  for (;;) {
+    size_t filled = 0;
+    while (filled < kCrcPiece) {
+      const ssize_t got = ::pread(fd, buffer + filled, kCrcPiece - filled, static_cast<off_t>(file.Size + filled));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw files::FileError("Cannot read " + path.string(), errno);
+      if (got == 0) break;
+      filled += static_cast<size_t>(got);
+    }
+    if (filled == 0) break;
+    pieces.push_back(PieceCrc(buffer, filled));
+    file.Size += filled;
+  }
+  file.Crc = Crc(pieces);
+  return file;
+}
+
+int OpenToRead(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw files::FileError("Cannot open " + path.string(), errno);
+  return fd;
+}
+
+struct Closer {
+  int fd;
+  ~Closer() { ::close(fd); }
+};
+
+// A work table's file copied into the point (by the kernel, or a reflink where the file system
+// has them), written beside and renamed into place so that a point never holds half a table; not
+// flushed, as the point serves this session only. Its checksum is of the bytes read again from the
+// table's file: a file another program changed meanwhile gives a point that is refused, never one
+// restored unseen.
+TPointFile CopyIntoPoint(const fs::path& from, const fs::path& to) {
+  TPointFile file;
   try {
-    files::CopyFileOverwrite(from, to);
+    files::UnflushedReplacement out(to);
+    const int in = OpenToRead(from);
+    const Closer closer{in};
+    std::unique_ptr<char[]> buffer(new char[kCrcPiece]);
+    bool kernel = true;
+    for (;;) {
+      const int64_t n = kernel ? files::CopyRange(in, out.Fd(), size_t{1} << 30) : 0;
+      if (n > 0) continue;
+      if (n < 0 && errno != ENOSYS && errno != EXDEV && errno != EINVAL && errno != EOPNOTSUPP)
+        throw files::FileError("Cannot copy to " + to.string(), errno);
+      if (n == 0 && kernel) break;
+      kernel = false;
+      const ssize_t got = ::read(in, buffer.get(), kCrcPiece);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw files::FileError("Cannot read " + from.string(), errno);
+      if (got == 0) break;
+      files::WriteAll(out.Fd(), buffer.get(), static_cast<size_t>(got));
+    }
+    file = Checksum(in, buffer.get(), to);
+    out.Commit();
   } catch (const files::FileError& e) {
     Fail("Nie można skopiować pliku " + from.string() + " do folderu " + to.parent_path().string() + ": " +
          files::FailureReason(e.Code()));
   }
+  return file;
+}
+
+// A point's table read, refused unless its file holds what the point wrote into it before the
+// read and after it.
+tables::ParadoxData ReadPointFile(const fs::path& folder, const TPointFile& file) {
+  const auto found = files::FindCaseInsensitive(folder, file.Name);
+  if (!found) Fail("Punkt przywracania jest niepełny: brak pliku " + (folder / file.Name).string());
+  const auto check = [&] {
+    try {
+      const int fd = OpenToRead(*found);
+      const Closer closer{fd};
+      std::unique_ptr<char[]> buffer(new char[kCrcPiece]);
+      const TPointFile now = Checksum(fd, buffer.get(), *found);
+      if (now.Size != file.Size || now.Crc != file.Crc)
+        Fail("Plik " + found->string() + " został zmieniony po zapisaniu punktu przywracania");
+    } catch (const files::FileError& e) {
+      Fail("Nie można odczytać pliku " + found->string() + ": " + files::FailureReason(e.Code()));
+    }
+  };
+  check();
+  tables::ParadoxData d = tables::ReadParadoxFile(*found);
+  check();
+  return d;
 }
 
 // A table as it stood before a restore: its rows (handed back by the replacement), counter and
@@ -217,51 +311,42 @@ fs::path RestoreSlotFolder(const Program& p, int slot) {
   return p.DataFolder / (std::string(kRestoreFolderBase) + std::to_string(slot));
 }
 
-void SaveRestorePointFiles(Program& p, const fs::path& folder) {
+TPointFiles SaveRestorePointFiles(Program& p, const fs::path& folder) {
   tables::Database& work = p.WorkDb();
-  // Everything the tables hold reaches their files first: a link then holds all of it.
+  // Everything the tables hold reaches their files first: the copies then hold all of it.
   work.Checkpoint();
-  struct Source {
-    fs::path path;
-    std::string name;
-  };
-  std::vector<Source> sources;
-  uintmax_t bytes = 0;
+  std::vector<std::string> names;
+  uintmax_t bytes = 0;  // about what the point takes: its tables' files are of its size
   for (const std::string& name : RestorePointTables()) {
-    const auto found = files::FindCaseInsensitive(p.WorkFolder, name);
-    if (!found) {
+    if (!work.Exists(name)) {
       if (RequiredTable(name)) Fail("Brak tabeli " + (p.WorkFolder / name).string());
       continue;
     }
     std::error_code ec;
-    bytes += fs::file_size(*found, ec);
-    sources.push_back({*found, found->filename().string()});
+    bytes += fs::file_size(work.PathOf(name), ec);
+    names.push_back(name);
   }
+  TPointFiles written;
   try {
     EmptyFolder(folder);
-    bool linked = true;
-    for (const Source& s : sources) {
-      const fs::path to = folder / s.name;
-      if (linked && ::link(s.path.c_str(), to.c_str()) == 0) continue;
-      if (linked) {
-        // Another file system or one without links: the point is copied, when there is room.
-        linked = false;
-        std::error_code ec;
-        const fs::space_info space = fs::space(folder, ec);
-        if (!ec && space.available < bytes)
-          Fail("Brak miejsca na dysku na punkt przywracania w folderze " + folder.string());
-      }
-      CopyWhole(s.path, to);
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder, ec);
+    if (!ec && space.available < bytes)
+      Fail("Brak miejsca na dysku na punkt przywracania w folderze " + folder.string());
+    // Copies, not links: a write into a point's file reaches no work table, nor the other way.
+    for (const std::string& name : names) {
+      const fs::path from = work.PathOf(name);
+      written.push_back(CopyIntoPoint(from, folder / from.filename()));
     }
-    files::SyncFolder(folder);
   } catch (...) {
     std::error_code ec;
-    for (const Source& s : sources) fs::remove(folder / s.name, ec);
+    for (const TPointFile& f : written) fs::remove(folder / f.Name, ec);
     throw;
   }
+  return written;
 }
 
-void RestoreRestorePointFiles(Program& p, const fs::path& folder) {
+void RestoreRestorePointFiles(Program& p, const fs::path& folder, const TPointFiles& files) {
   tables::Database& work = p.WorkDb();
   struct Read {
     tables::Table* table;
@@ -270,16 +355,18 @@ void RestoreRestorePointFiles(Program& p, const fs::path& folder) {
   // Every file is read and checked before any table changes.
   std::vector<Read> reads;
   for (const std::string& name : RestorePointTables()) {
-    const auto found = files::FindCaseInsensitive(folder, name);
-    if (!found) {
+    const auto file = std::find_if(files.begin(), files.end(), [&](const TPointFile& f) {
+      return text::EqualsIgnoreCase(f.Name, name);
+    });
+    if (file == files.end()) {
       if (RequiredTable(name)) Fail("Punkt przywracania jest niepełny: brak pliku " + (folder / name).string());
       continue;
     }
+    tables::ParadoxData d = ReadPointFile(folder, *file);
     if (!work.Exists(name)) continue;
     tables::Table& t = work.OpenTable(name);
-    tables::ParadoxData d = tables::ReadParadoxFile(*found);
     if (!d.schema.SameLayout(t.Schema()))
-      Fail("Tabela " + found->string() + " ma inny układ niż tabela robocza.");
+      Fail("Tabela " + (folder / file->Name).string() + " ma inny układ niż tabela robocza.");
     reads.push_back({&t, std::move(d)});
   }
   // What the tables and their cursors were, so that a failed restore changes nothing.

@@ -1,10 +1,11 @@
 #pragma once
 // Restore points: whole copies of the project's work tables in nine folders used as a ring, for
-// undo and redo. A point is taken after a checkpoint by hard links (a table file is only ever
-// replaced by rename, never written in place, so a link keeps the point's bytes); a restore reads
-// the point's tables back into the loaded tables as one rewrite, which the table engine commits
-// with one checkpoint, so that a crash leaves either the state before or the whole point, and a
-// checkpoint that fails puts the tables and their cursors back as they were.
+// undo and redo. A point's files are copies of the work tables' files taken after a checkpoint,
+// files of their own (not links): nothing written into a work table's file reaches a point, nor
+// the other way. What each file held is kept with the history, and a point whose file changed
+// since (another program wrote into it) is refused, not restored. A restore reads the point's tables back into the loaded tables as one rewrite, which
+// the table engine commits with one checkpoint, so that a crash leaves either the state before or
+// the whole point, and a checkpoint that fails puts the tables and their cursors back as they were.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +21,14 @@ inline constexpr int kRestoreSlots = 9;
 // The slots' folders under the data folder: PUNKT1 .. PUNKT9.
 inline constexpr std::string_view kRestoreFolderBase = "PUNKT";
 
+// A file of a point as it was written: its name, size and checksum.
+struct TPointFile {
+  std::string Name;
+  uint64_t Size = 0;
+  uint32_t Crc = 0;
+};
+using TPointFiles = std::vector<TPointFile>;
+
 // The history: point n is what the work tables hold, t the newest point redo may reach.
 struct TRestoreHistory {
   int32_t Position = 0;  // n; 0: no history
@@ -27,6 +36,9 @@ struct TRestoreHistory {
   bool ChangedSincePoint = false;
   // The commands' state, kept in step by the operations below.
   bool UndoEnabled = false, RedoEnabled = false, SaveEnabled = true;
+  // The files each slot's point was written as (slot s at s - 1). A point serves this session
+  // only: its files are not flushed, and the history starts empty with every file opened.
+  std::array<TPointFiles, kRestoreSlots> Files{};
 };
 
 // The slot of point n: 0 for n <= 0, else (n - 1) mod 9 + 1.
@@ -70,15 +82,15 @@ TRememberedRows RememberRows(Program& p);
 // found; after the last row when the row is gone).
 void RelocateRememberedRows(Program& p, const TRememberedRows& rows);
 
-// The work tables checkpointed, and every table of the point linked (copied where links fail,
-// after a check that the folder's disk has room) into `folder`, whose old contents go. Raises
-// std::runtime_error with a Polish message; the folder is then left empty.
-void SaveRestorePointFiles(Program& p, const std::filesystem::path& folder);
-// The point in `folder` read whole, then put into the loaded work tables as one action. Raises
-// std::runtime_error with a Polish message before any table changed when a file is missing,
-// damaged or of another layout, and when the tables cannot be written, after they, their cursors
-// and (disk permitting) their files were put back as they were.
-void RestoreRestorePointFiles(Program& p, const std::filesystem::path& folder);
+// The work tables checkpointed, and every table of the point copied into `folder` (after a check
+// that its disk has room), whose old contents go; returns what the files hold. Raises std::runtime_error with a Polish message; the folder is then left empty.
+TPointFiles SaveRestorePointFiles(Program& p, const std::filesystem::path& folder);
+// The point in `folder`, written as `files` tells, read whole, then put into the loaded work tables
+// as one action. Raises std::runtime_error with a Polish message before any table changed when a
+// file is missing, changed since it was written, damaged or of another layout, and when the tables
+// cannot be written, after they, their cursors and (disk permitting) their files were put back as
+// they were.
+void RestoreRestorePointFiles(Program& p, const std::filesystem::path& folder, const TPointFiles& files);
 
 // The folder of a slot (1..9) under the data folder.
 std::filesystem::path RestoreSlotFolder(const Program& p, int slot);

@@ -26,6 +26,11 @@ std::filesystem::path FolderOfPoint(const Program& p, int32_t n) {
   return data::RestoreSlotFolder(p, data::RestorePointSlot(n));
 }
 
+// What the files of point n were written as.
+data::TPointFiles& FilesOfPoint(Program& p, int32_t n) { return p.Restore.Files[data::RestorePointSlot(n) - 1]; }
+
+void SavePoint(Program& p, int32_t n) { FilesOfPoint(p, n) = data::SaveRestorePointFiles(p, FolderOfPoint(p, n)); }
+
 // The notice shown while a point is written or read; hidden however the work ends.
 class PointNotice {
  public:
@@ -90,8 +95,8 @@ bool RunRestore(Program& p, const data::TRestoreHistory& before, const data::TRe
     PointNotice notice("Odtworzenie punktu przywracania nr " + std::to_string(step.restore));
     data::BusyScope busy(p);
     rows = data::RememberRows(p);
-    if (step.saveAs > 0) data::SaveRestorePointFiles(p, FolderOfPoint(p, step.saveAs));
-    data::RestoreRestorePointFiles(p, FolderOfPoint(p, step.restore));
+    if (step.saveAs > 0) SavePoint(p, step.saveAs);
+    data::RestoreRestorePointFiles(p, FolderOfPoint(p, step.restore), FilesOfPoint(p, step.restore));
   } catch (const std::exception& e) {
     // The restore is all or nothing: the tables, their cursors and the history are as before.
     p.Restore = before;
@@ -122,7 +127,7 @@ bool SaveRestorePoint(Program& p) {
   try {
     PointNotice notice("Zapis punktu przywracania");
     data::BusyScope busy(p);
-    data::SaveRestorePointFiles(p, FolderOfPoint(p, n));
+    SavePoint(p, n);
   } catch (const std::exception& e) {
     p.Restore = before;
     p.ShowRestorePointState();

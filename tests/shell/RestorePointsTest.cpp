@@ -1,6 +1,7 @@
 // Restore points: the history's rules, and undo and redo over the real work tables checked against
 // a model of the points; a crash in the middle of a restore; a disk that fails at any step of an
-// undo; a point copied to another disk; the command's failures and guards.
+// undo; a point on another disk; other programs writing into a point's or a work table's file;
+// the command's failures and guards.
 #include "shell/RestorePointCommands.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,19 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "../data/DataModulesFixture.h"
+#include "../support/OutsideWriters.h"
 #include "data/ControlNames.h"
 #include "data/RestorePoints.h"
 #include "data/RowFields.h"
+#include "platform/files/FileServices.h"
 #include "platform/files/StepProbe.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -594,9 +599,9 @@ TEST_F(RestorePointsTest, AnUndoFailingAtAnyStepChangesNothingAndTheRetryKeepsTh
   p.SetDataModified(false);
 }
 
-// Links cannot cross disks: a point folder on another disk gets copies, after a check that they
-// fit, so that a full disk refuses the point before anything is copied rather than halfway.
-TEST_F(RestorePointsTest, APointOnAnotherDiskIsCopiedWhenItFitsAndRefusedBeforeCopyingWhenNot) {
+// A point folder on another disk: a point is written there after a check that it fits, so that a
+// full disk refuses the point before anything is written rather than halfway.
+TEST_F(RestorePointsTest, APointOnAnotherDiskIsWrittenWhenItFitsAndRefusedBeforeWritingWhenNot) {
   data::Program& p = P();
   const fs::path other = fs::path("/dev/shm") / ("restore-point-test-" + std::to_string(::getpid()));
   struct stat work {}, shm {};
@@ -623,7 +628,7 @@ TEST_F(RestorePointsTest, APointOnAnotherDiskIsCopiedWhenItFitsAndRefusedBeforeC
   fs::resize_file(map, room + room / 2);
   shell.ClearCalls();
   {
-    // Were anything copied, the copy's first file would be refused at once.
+    // Were anything written, the point's first file would be refused at once.
     files::StepProbe probe;
     probe.FailAt(files::Step::Create, 1, ENOSPC);
     EXPECT_FALSE(shell::SaveRestorePoint(p));
@@ -635,7 +640,7 @@ TEST_F(RestorePointsTest, APointOnAnotherDiskIsCopiedWhenItFitsAndRefusedBeforeC
   EXPECT_TRUE(fs::is_empty(other));
   EXPECT_EQ(p.Restore.Position, 0);
 
-  // With room the point is copied, and an undo brings it back.
+  // With room the point is written, and an undo brings it back.
   fs::remove(map);
   ASSERT_TRUE(shell::SaveRestorePoint(p));
   EXPECT_EQ(fs::hard_link_count(other / "Baza3.db"), 1u);
@@ -662,20 +667,80 @@ TEST_F(RestorePointsTest, CommandsAreRefusedWhileTheProgramIsBusy) {
   p.SetDataModified(false);
 }
 
-TEST_F(RestorePointsTest, APointIsLinkedNotCopied) {
+std::string FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A point's files are its own copies: another program writing into a work table's file after a
+// point was taken reaches neither the point nor the rows, and
+// one writing into a point's file (in place, as through a link to it; an older copy put over it
+// with cp) reaches neither the work tables nor, unseen, an undo: the point is refused with a
+// message and nothing changes.
+TEST_F(RestorePointsTest, WritesIntoAPointOrAWorkTableReachNeitherTheOtherNorTheRows) {
   data::Program& p = P();
-  ASSERT_TRUE(shell::SaveRestorePoint(p));
-  const fs::path point = data::RestoreSlotFolder(p, 1) / "Baza3.db";
-  ASSERT_TRUE(fs::exists(point));
-  EXPECT_EQ(fs::hard_link_count(point), 2u);
-  // A later change of the table replaces the work file and leaves the point's bytes alone.
-  const std::string before = Capture(Work())["Baza3.db"];
-  std::mt19937 rng(5);
-  for (int i = 0; i < 5; ++i) RandomEdit(rng);
-  Work().Checkpoint();
-  tables::Session other;
-  tables::Database& copy = other.Open(data::RestoreSlotFolder(p, 1));
-  EXPECT_TRUE(Capture(copy)["Baza3.db"] == before);
+  const fs::path work = *files::FindCaseInsensitive(p.WorkFolder, "Baza3.db");
+  const auto pointFile = [&](int slot) { return data::RestoreSlotFolder(p, slot) / work.filename(); };
+  int edits = 0;
+  const struct {
+    const char* what;
+    bool intoPoint;
+    std::function<bool(const fs::path& file, const std::string& older)> change;
+  } cases[] = {
+      {"junk written into the point's file", true,
+       [](const fs::path& f, const std::string&) { return outside::WriteJunk(f, fs::file_size(f) / 2); }},
+      {"an older point's file put over the point's with cp", true,
+       [](const fs::path& f, const std::string& older) { return outside::CopyOver(f, older); }},
+      {"junk written into the work table's file", false,
+       [](const fs::path& f, const std::string&) { return outside::WriteJunk(f, fs::file_size(f) / 2); }},
+      {"an older point's file put over the work table's with cp", false,
+       [](const fs::path& f, const std::string& older) { return outside::CopyOver(f, older); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell::ResetRestorePoints(p);
+    ASSERT_TRUE(shell::SaveRestorePoint(p));
+    const std::string older = FileBytes(pointFile(1));
+    ChangeData(++edits);
+    ASSERT_TRUE(shell::SaveRestorePoint(p));
+    const Snapshot atPoint = Capture(Work());
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat(pointFile(2).c_str(), &a), 0);
+    ASSERT_EQ(::stat(work.c_str(), &b), 0);
+    EXPECT_EQ(a.st_nlink, 1u);
+    EXPECT_NE(a.st_ino, b.st_ino);
+    const std::string workBytes = FileBytes(work), pointBytes = FileBytes(pointFile(2));
+
+    ASSERT_TRUE(c.change(c.intoPoint ? pointFile(2) : work, older));
+    EXPECT_EQ(Difference(Capture(Work()), atPoint), "");
+    if (c.intoPoint)
+      EXPECT_TRUE(FileBytes(work) == workBytes);
+    else
+      EXPECT_TRUE(FileBytes(pointFile(2)) == pointBytes);
+
+    // Unsaved changes, then an undo: they become point 3 and point 2 is read back.
+    ChangeData(++edits);
+    const Snapshot now = Capture(Work());
+    const TRestoreHistory before = p.Restore;
+    shell.ClearCalls();
+    if (c.intoPoint) {
+      EXPECT_FALSE(shell::UndoRestorePoint(p));
+      EXPECT_EQ(Difference(Capture(Work()), now), "");
+      EXPECT_EQ(p.Restore.Position, before.Position);
+      EXPECT_EQ(p.Restore.Top, before.Top);
+      const std::vector<std::string> boxes = Boxes();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("|Nie można odtworzyć punktu przywracania nr 2|"), std::string::npos) << boxes[0];
+      EXPECT_NE(boxes[0].find(pointFile(2).string() + " został zmieniony po zapisaniu punktu przywracania"),
+                std::string::npos)
+          << boxes[0];
+    } else {
+      EXPECT_TRUE(shell::UndoRestorePoint(p));
+      EXPECT_EQ(Difference(Capture(Work()), atPoint), "");
+      EXPECT_EQ(Difference(OnDisk(), atPoint), "");
+      EXPECT_TRUE(Boxes().empty());
+    }
+  }
   p.SetDataModified(false);
 }
 

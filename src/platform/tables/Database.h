@@ -25,9 +25,10 @@ namespace tables {
 class Table;
 class Session;
 
-// Who writes a folder's table files. Files of a folder that this program alone writes, and only by
-// renaming a new file over the old one (its work tables), are read in place when large
-// (ReadParadoxFileInPlace); files anyone may write are copied as they are read.
+// Who writes a folder's table files. The tables of a folder that this program alone writes (its
+// work tables, held the whole session) are read into one block each when large
+// (ReadParadoxFileInPlace); files anyone may write are read row by row. Both are copies: a table's
+// rows never change with its file.
 enum class FolderFiles { Anyone, ThisProgramOnly };
 
 class Database {

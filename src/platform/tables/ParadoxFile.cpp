@@ -16,7 +16,7 @@
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
-#include "platform/tables/MappedRows.h"
+#include "platform/tables/RowBlocks.h"
 #include "platform/text/CodePage.h"
 
 namespace tables {
@@ -142,12 +142,13 @@ class ByteSource {
   virtual ~ByteSource() = default;
   size_t Size() const { return size_; }
   virtual const uint8_t* At(size_t offset, size_t length) = 0;
-  // The whole file as mapped for its rows to stay in (MappedRows.h); nullptr when it is not.
-  uint8_t* Mapped() const { return mapped_; }
+  // The whole file read into a row block for its rows to stay in (RowBlocks.h); nullptr when it
+  // is not.
+  uint8_t* Block() const { return block_; }
 
  protected:
   size_t size_ = 0;
-  uint8_t* mapped_ = nullptr;
+  uint8_t* block_ = nullptr;
 };
 
 class MemorySource : public ByteSource {
@@ -161,53 +162,60 @@ class MemorySource : public ByteSource {
   const uint8_t* p_;
 };
 
+// The messages of a table file that cannot be read at all, as the file services word them.
+[[noreturn]] void CannotRead(const std::string& name, const std::string& what, int err) {
+  throw DatabaseError(DbErrorKind::FileAccess,
+                      "Nie można odczytać tabeli " + name + " (" + what + " '" + name + "': " + std::strerror(err) + ").");
+}
+
 // A file read through a window of a few megabytes: the records are the only copy of the data the
 // reader makes, so no buffer the size of the file is zero-filled, faulted in and dropped again.
 // A file that shrinks while it is read reads as a truncated table, never past its end. A large
-// table file read in place is also mapped, and its records are not copied at all (MappedRows.h).
+// table file read in place is read whole into a row block instead, where its records stay
+// (RowBlocks.h).
 class FileSource : public ByteSource {
  public:
   static constexpr size_t kWindow = size_t{4} << 20;
 
-  FileSource(const std::filesystem::path& path, const std::string& name) : path_(path), name_(name) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) Fail("Cannot open", errno);
-    struct stat st;
-    const int err = ::fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    if (err != 0) {
-      ::close(fd_);
-      Fail("Cannot read", err);
-    }
-    size_ = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-    capacity_ = std::min(size_, kWindow);
-    window_.reset(new uint8_t[capacity_ > 0 ? capacity_ : 1]);
-  }
+  // The file open at `fd` (the caller's), measured at `size` bytes.
+  FileSource(int fd, size_t size, const std::string& name) : fd_(fd), name_(name) { size_ = size; }
   ~FileSource() override {
-    if (mapped_) ReleaseMapping(mapped_);
-    ::close(fd_);
+    if (block_) ReleaseRowBlock(block_);
   }
-  // Maps the whole file for the rows to stay in; what the reader checks is still read through the
-  // window: a first touch of each page of a fresh mapping costs twice what copying its bytes does,
-  // and most rows are not looked at for long after a start. A file that changed size since it was
-  // measured is read through the window alone, which stops at its end.
-  void Map() {
-    mapped_ = MapTableFile(fd_, size_);
-    struct stat st;
-    if (mapped_ && (::fstat(fd_, &st) != 0 || st.st_size < 0 || static_cast<size_t>(st.st_size) != size_)) {
-      ReleaseMapping(mapped_);
-      mapped_ = nullptr;
+  // Reads the whole file into a row block, whose bytes the reader then checks and the rows stay
+  // in. This is the one copy of the file the rows are made of: they never look at the file again,
+  // so neither another program's writes nor a file cut short or gone with its medium reach them.
+  // A file that shrank since it was measured reads as what is left of it (a truncated table), one
+  // that grew as the bytes measured. Without a block the file is read through the window.
+  void ReadIntoBlock() {
+    uint8_t* const block = AllocateRowBlock(size_);
+    if (!block) return;
+    size_t filled = 0;
+    while (filled < size_) {
+      const ssize_t n = ::pread(fd_, block + filled, size_ - filled, static_cast<off_t>(filled));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int err = errno;
+        ReleaseRowBlock(block);
+        CannotRead(name_, "Cannot read", err);
+      }
+      if (n == 0) break;
+      filled += static_cast<size_t>(n);
     }
+    block_ = block;
+    size_ = filled;
   }
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
 
   const uint8_t* At(size_t offset, size_t length) override {
+    if (block_) return block_ + offset;
     if (offset >= start_ && offset + length <= start_ + filled_) return window_.get() + (offset - start_);
     // Block chains mostly run forward: a read that goes on from the last one fills the window from
     // there; one that jumps reads what it asks for, so that a chain running backwards or all over
     // the file still reads each byte about once.
     const bool onwards = offset == start_ + filled_;
-    const size_t want = std::min(onwards ? std::max(length, capacity_) : length, size_ - offset);
+    const size_t want = std::min(onwards ? std::max(length, kWindow) : length, size_ - offset);
     if (want > capacity_) {
       window_.reset(new uint8_t[want]);
       capacity_ = want;
@@ -218,7 +226,7 @@ class FileSource : public ByteSource {
       const ssize_t n = ::pread(fd_, window_.get() + filled_, want - filled_, static_cast<off_t>(offset + filled_));
       if (n < 0) {
         if (errno == EINTR) continue;
-        Fail("Cannot read", errno);
+        CannotRead(name_, "Cannot read", errno);
       }
       if (n == 0) break;
       filled_ += static_cast<size_t>(n);
@@ -228,24 +236,17 @@ class FileSource : public ByteSource {
   }
 
  private:
-  // The messages of a table that cannot be read at all, as the file services word them.
-  [[noreturn]] void Fail(const std::string& what, int err) const {
-    throw DatabaseError(DbErrorKind::FileAccess, "Nie można odczytać tabeli " + path_.string() + " (" + what +
-                                                     " '" + path_.string() + "': " + std::strerror(err) + ").");
-  }
-
-  const std::filesystem::path& path_;
+  int fd_;
   const std::string& name_;
-  int fd_ = -1;
   std::unique_ptr<uint8_t[]> window_;
   size_t capacity_ = 0;
   size_t start_ = 0;
   size_t filled_ = 0;
 };
 
-// From this size a table file is mapped and its rows stay in the mapping; smaller tables are
-// copied, where a mapping would cost more than it spares.
-constexpr size_t kMappedTableBytes = size_t{4} << 20;
+// From this size a table file read in place is read into a row block and its rows stay there;
+// smaller tables' rows are copied one by one, where a block would cost more than it spares.
+constexpr size_t kBlockTableBytes = size_t{4} << 20;
 
 // Parses the header and the block chain of a table.
 class Reader {
@@ -437,13 +438,13 @@ class Reader {
         Damaged(name_, "bloki zawierają więcej rekordów, niż podaje nagłówek (" +
                            std::to_string(numRecords_) + ")");
       const uint8_t* record = b + kBlockHeaderSize;
-      // Rows of a mapped file stay where the mapping holds them, untouched here.
-      uint8_t* const mapped = source_.Mapped();
-      uint8_t* placed = mapped ? mapped + offset + kBlockHeaderSize : nullptr;
-      if (mapped) HoldMappedRows(mapped, count);
+      // Rows of a file read into a row block stay where the block holds them.
+      uint8_t* const rowBlock = source_.Block();
+      uint8_t* placed = rowBlock ? rowBlock + offset + kBlockHeaderSize : nullptr;
+      if (rowBlock) HoldBlockRows(rowBlock, count);
       for (size_t i = 0; i < count; ++i, record += recordSize_) {
         RecordPtr r;
-        if (mapped) {
+        if (rowBlock) {
           r.reset(placed);
           placed += recordSize_;
         } else {
@@ -562,14 +563,27 @@ ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForM
 
 namespace {
 
+ParadoxData ReadOpenTable(int fd, size_t measuredSize, const std::string& name, bool inPlace) {
+  FileSource source(fd, measuredSize, name);
+  if (inPlace && source.Size() >= kBlockTableBytes) source.ReadIntoBlock();
+  return Reader(source, name).Read();
+}
+
 ParadoxData ReadTableFile(const std::filesystem::path& path, bool inPlace) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec))
-    throw DatabaseError(DbErrorKind::NotFound, "Nie znaleziono tabeli " + path.string() + ".");
   const std::string name = path.string();
-  FileSource source(path, name);
-  if (inPlace && source.Size() >= kMappedTableBytes) source.Map();
-  return Reader(source, name).Read();
+  if (!std::filesystem::exists(path, ec))
+    throw DatabaseError(DbErrorKind::NotFound, "Nie znaleziono tabeli " + name + ".");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) CannotRead(name, "Cannot open", errno);
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  const int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (err != 0) CannotRead(name, "Cannot read", err);
+  return ReadOpenTable(fd, st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0, name, inPlace);
 }
 
 }  // namespace
@@ -578,8 +592,12 @@ ParadoxData ReadParadoxFile(const std::filesystem::path& path) { return ReadTabl
 
 ParadoxData ReadParadoxFileInPlace(const std::filesystem::path& path) { return ReadTableFile(path, true); }
 
+ParadoxData ReadParadoxFileInPlace(int fd, size_t measuredSize, const std::string& nameForMessages) {
+  return ReadOpenTable(fd, measuredSize, nameForMessages, true);
+}
+
 void RowDeleter::operator()(uint8_t* row) const {
-  if (!ReleaseMappedRow(row)) delete[] row;
+  if (!ReleaseBlockRow(row)) delete[] row;
 }
 
 namespace {

@@ -14,8 +14,8 @@
 
 namespace tables {
 
-// A row's bytes: its own allocation, or a place in a large table file's mapping (MappedRows.h),
-// given back where it came from.
+// A row's bytes: its own allocation, or a place in the block a large table file was read into
+// (RowBlocks.h), given back where it came from.
 struct RowDeleter {
   RowDeleter() = default;
   RowDeleter(std::default_delete<uint8_t[]>) {}  // NOLINT: rows made with new[] convert freely
@@ -59,12 +59,14 @@ struct ParadoxData {
 // another order (another program's sort order for its page) is put in key byte order; two rows
 // with the same key make it DamagedTable.
 ParadoxData ReadParadoxFile(const std::filesystem::path& path);
-// The same, but the rows of a table file of a few megabytes or more stay in a private mapping of
-// the file instead of being copied (MappedRows.h). Only for files that no one writes in place
-// while rows of them live: this program's own tables, which it replaces only by renaming a new
-// file over them. A user's file, which another program may rewrite or whose medium may go away,
-// is read with ReadParadoxFile.
+// The same, but a table file of a few megabytes or more is read whole into one block of memory
+// and its rows stay where they lie in it (RowBlocks.h), for the tables the program holds the whole
+// session. The rows are copies all the same: what becomes of the file afterwards never reaches them.
 ParadoxData ReadParadoxFileInPlace(const std::filesystem::path& path);
+// The same for the file open at `fd` once it measured `measuredSize` bytes, a size it may have lost
+// since (another program cut it short or wrote on past it): it reads as the bytes it holds when
+// read, up to the size measured.
+ParadoxData ReadParadoxFileInPlace(int fd, size_t measuredSize, const std::string& nameForMessages);
 ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForMessages);
 
 struct ParadoxWriteOptions {

@@ -1,7 +1,10 @@
 #include "platform/tables/ParadoxFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cfloat>
@@ -21,6 +24,7 @@
 #include "platform/tables/TextRecoding.h"
 #include "platform/text/CodePage.h"
 #include "../../support/CommandOutput.h"
+#include "../../support/OutsideWriters.h"
 #include "ProcessMaps.h"
 
 namespace tables {
@@ -760,46 +764,114 @@ TEST(ParadoxRead, LargeFileInFileOrderReadsAsItsBytes) {
   ExpectSameTable(ReadParadoxFile(AsFile(g.bytes, "DUZA.DB")), ReadParadoxBytes(g.bytes, "x"));
 }
 
-// A large table's rows read in place from its file are yet the table's own: a row written to
-// changes neither the file nor a later read of it, a file replaced by rename (as the program
-// replaces its own tables) leaves the rows read before as they were, and once the last of them is
-// gone the file is no longer held. A plain read copies: it holds nothing of the file.
+// A large table's rows read in place are the table's own whatever becomes of its file: a row
+// written to changes neither the file nor a later read of it, and nothing other programs do to the
+// file afterwards reaches the rows or stops the program at a row: junk written into it, an older
+// copy put over it as cp does, the file cut short or emptied, a new one renamed over it. The rows
+// never hold the file.
 TEST(ParadoxRead, LargeFileRowsReadInPlaceStayTheirOwnWhateverTheFileBecomes) {
   const GoodFile g(45000);
-  const fs::path file = AsFile(g.bytes, "WLASNE.DB");
+  GoodFile older(45000);  // the same rows with another text in the first row of every block
+  for (uint32_t b = 1; b <= older.blocks; ++b) older.bytes[older.Block(int(b)) + 6 + 4] = 'z';
   const ParadoxData expected = ReadParadoxBytes(g.bytes, "x");
-  const size_t size = g.recordSize;
-  {
-    const ParadoxData copied = ReadParadoxFile(file);
-    EXPECT_FALSE(MapsFile(file));
-    ExpectSameTable(copied, expected);
-  }
-  {
+  const size_t size = expected.schema.RecordSize();
+  const std::string written(size, '\x55');
+  const struct {
+    const char* what;
+    std::function<bool(const fs::path&)> change;
+  } changes[] = {
+      {"junk written in place", [&](const fs::path& f) { return outside::WriteJunk(f, g.bytes.size() / 2); }},
+      {"junk written over the header", [&](const fs::path& f) { return outside::WriteJunk(f, 0); }},
+      {"an older copy put over it with cp", [&](const fs::path& f) { return outside::CopyOver(f, older.bytes); }},
+      {"cut short", [&](const fs::path& f) { return outside::CutShort(f, g.bytes.size() / 3); }},
+      {"emptied", [&](const fs::path& f) { return outside::CutShort(f, 0); }},
+      {"a new file renamed over it",
+       [&](const fs::path& f) {
+         const fs::path beside = OutputDir() / "WLASNE-NOWA.DB";
+         std::ofstream(beside, std::ios::binary) << std::string(g.bytes.size(), '\x7f');
+         fs::rename(beside, f);
+         return true;
+       }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = AsFile(g.bytes, "WLASNE.DB");
     ParadoxData read = ReadParadoxFileInPlace(file);
     ASSERT_EQ(read.records.size(), 45000u);
-    EXPECT_TRUE(MapsFile(file));
+    EXPECT_FALSE(MapsFile(file));
     std::memset(read.records[7].get(), 0x55, size);
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == g.bytes);
+    {
+      std::ifstream in(file, std::ios::binary);
+      EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == g.bytes);
+    }
     ExpectSameTable(ReadParadoxFileInPlace(file), expected);
 
-    const fs::path beside = OutputDir() / "WLASNE-NOWA.DB";
-    std::ofstream(beside, std::ios::binary) << std::string(g.bytes.size(), '\x7f');
-    fs::rename(beside, file);
-    const std::string written(size, '\x55');
-    for (size_t r = 0; r < read.records.size(); ++r) {
-      const void* was = r == 7 ? static_cast<const void*>(written.data()) : expected.records[r].get();
-      ASSERT_EQ(std::memcmp(read.records[r].get(), was, size), 0) << "record " << r;
-    }
-    read.records.resize(10);  // most rows gone, the rest still read from the mapping
-    EXPECT_TRUE(MapsFile(file));
+    ASSERT_TRUE(c.change(file));
+    std::string why;
+    EXPECT_TRUE(outside::InChild(
+        [&] {
+          for (size_t r = 0; r < read.records.size(); ++r) {
+            const void* was = r == 7 ? static_cast<const void*>(written.data()) : expected.records[r].get();
+            if (std::memcmp(read.records[r].get(), was, size) != 0) return false;
+          }
+          return true;
+        },
+        &why))
+        << why;
+    read.records.resize(10);  // most rows gone, the rest still the table's
     EXPECT_EQ(std::memcmp(read.records[9].get(), expected.records[9].get(), size), 0);
   }
-  EXPECT_FALSE(MapsFile(file));
 }
 
-// A damaged large file read in place is refused with the words its bytes get, and the rows read
-// before the damage showed give the mapping back.
+// A table file whose size changed between being measured and being read (another program cut it
+// short, emptied it, wrote on past its end, or a file being written grew) reads as the bytes it
+// holds when read, up to the size measured: refused, or read as the table they hold. A large file
+// (read whole into a block) is refused with the words those bytes get; a small one is read through
+// a window, which finds the file short where it reads past its end.
+TEST(ParadoxRead, AFileWhoseSizeChangedSinceItWasMeasuredReadsAsItsBytesThen) {
+  const GoodFile large(45000), small(2000);
+  ASSERT_GE(large.bytes.size(), size_t{4} << 20);
+  ASSERT_LT(small.bytes.size(), size_t{4} << 20);
+  const struct {
+    const char* what;
+    std::string measured, read;
+  } cases[] = {
+      {"cut short", large.bytes, large.bytes.substr(0, large.bytes.size() / 2)},
+      {"cut inside the last block", large.bytes, large.bytes.substr(0, large.bytes.size() - 100)},
+      {"emptied", large.bytes, ""},
+      {"written on past its end", large.bytes, large.bytes + std::string(size_t{1} << 20, '\x5a')},
+      {"grown while being written", large.bytes.substr(0, large.bytes.size() / 2), large.bytes},
+      {"a small file cut short", small.bytes, small.bytes.substr(0, small.bytes.size() / 2)},
+      {"a small file grown into a large one", small.bytes, large.bytes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = AsFile(c.measured, "ZMIENIONA.DB");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct stat st {};
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    ASSERT_TRUE(outside::CopyOver(file, c.read));
+    const std::string seen = c.read.substr(0, std::min(c.read.size(), size_t(st.st_size)));
+    std::optional<ParadoxData> want;
+    std::string refusal;
+    try {
+      want = ReadParadoxBytes(seen, file.string());
+    } catch (const DatabaseError& e) {
+      refusal = e.what();
+    }
+    if (want) {
+      ExpectSameTable(ReadParadoxFileInPlace(fd, size_t(st.st_size), file.string()), *want);
+    } else {
+      const auto e = Refusal([&] { ReadParadoxFileInPlace(fd, size_t(st.st_size), file.string()); });
+      EXPECT_EQ(e.Kind(), DbErrorKind::DamagedTable);
+      if (c.measured.size() >= large.bytes.size() / 2) EXPECT_EQ(e.what(), refusal);
+    }
+    ::close(fd);
+  }
+}
+
+// A damaged large file read in place is refused with the words its bytes get.
 TEST(ParadoxRead, DamagedLargeFileReadInPlaceIsRefusedAsItsBytesAre) {
   const GoodFile good(45000);
   GoodFile miscounted(45000);

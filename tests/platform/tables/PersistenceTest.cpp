@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,11 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
 #include <string>
 
+#include "../../support/CommandOutput.h"
+#include "../../support/OutsideWriters.h"
 #include "EngineFixture.h"
 #include "ProcessMaps.h"
 #include "platform/files/StepProbe.h"
@@ -335,7 +339,7 @@ TEST_F(EngineTest, ABulkActionIsWrittenByTheCheckpointThatCommitsIt) {
   EXPECT_EQ(fs::last_write_time(folder / "Wide.db"), written);
 }
 
-// A table file large enough to be read in place (its rows left in a mapping of the file) takes
+// A table file large enough to be read in place (its rows left in the block it was read into) takes
 // edits, deletions and insertions, replays a journal over its rows after a crash and is written
 // by a checkpoint as a copied table is; each session reads what the last one left.
 TEST_F(EngineTest, ALargeTableReadInPlaceTakesChangesAndReplaysLikeAnyOther) {
@@ -351,7 +355,6 @@ TEST_F(EngineTest, ALargeTableReadInPlaceTakesChangesAndReplaysLikeAnyOther) {
   Cursor c("wide");
   c.SetTable(*db, "Wide.db");
   c.Open();
-  ASSERT_TRUE(MapsFile(folder / "Wide.db"));
   {
     Session::ActionScope act(*session);
     ASSERT_TRUE(c.FindKey({int64_t(100)}));
@@ -388,10 +391,171 @@ TEST_F(EngineTest, ALargeTableReadInPlaceTakesChangesAndReplaysLikeAnyOther) {
   expect(again.Open(folder, FolderFiles::ThisProgramOnly), "checkpointed");
 }
 
+// Other programs at a large work table's file while the program holds its rows: junk written into
+// it, an older copy of it put back with cp, the file cut short or emptied. The rows the program
+// holds and shows stay as they were, reading them never stops the program, and the next
+// checkpoint writes the program's rows, with its new edit, over whatever the file became.
+TEST_F(EngineTest, OtherProgramsAtALargeWorkTableReachNeitherItsRowsNorTheNextCheckpoint) {
+  db->CreateTable("Wide.db", WideSchema());
+  {
+    Session::ActionScope act(*session);
+    AddWideRows(db->OpenTable("Wide.db"), 0, 6000);
+  }
+  session->Checkpoint();
+  const fs::path file = folder / "Wide.db";
+  ASSERT_GT(fs::file_size(file), size_t{4} << 20);
+  const std::string older = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  const auto edit = [&](int64_t key, const std::string& text) {
+    Cursor c("edit");
+    c.SetTable(*db, "Wide.db");
+    c.Open();
+    Session::ActionScope act(*session);
+    ASSERT_TRUE(c.FindKey({key}));
+    c.Edit();
+    c.FieldByName("A").SetString(text);
+    c.Post();
+  };
+  edit(100, "zmieniony");  // the older copy lacks this edit
+  session->Checkpoint();
+
+  const size_t size = fs::file_size(file);
+  const struct {
+    const char* what;
+    std::function<bool()> change;
+  } changes[] = {
+      {"junk written in place", [&] { return outside::WriteJunk(file, size / 2); }},
+      {"an older copy put back with cp", [&] { return outside::CopyOver(file, older); }},
+      {"cut short", [&] { return outside::CutShort(file, size / 3); }},
+      {"emptied", [&] { return outside::CutShort(file, 0); }},
+  };
+  int round = 0;
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    session = std::make_unique<Session>();
+    db = &session->Open(folder, FolderFiles::ThisProgramOnly);
+    std::vector<std::string> rows = RowTexts(*db, "Wide.db");
+    ASSERT_EQ(rows.size(), 6000u);
+    ASSERT_EQ(rows[100].substr(0, 14), "100|zmieniony|");
+
+    ASSERT_TRUE(c.change());
+    std::string why;
+    EXPECT_TRUE(outside::InChild([&] { return RowTexts(*db, "Wide.db") == rows; }, &why)) << why;
+    EXPECT_EQ(RowTexts(*db, "Wide.db"), rows);
+
+    const std::string text = "runda " + std::to_string(++round);
+    edit(200, text);
+    rows[200] = "200|" + text + rows[200].substr(rows[200].find('|', 4));
+    EXPECT_EQ(RowTexts(*db, "Wide.db"), rows);
+    session->Checkpoint();
+    session.reset();
+    Session again;
+    EXPECT_EQ(RowTexts(again.Open(folder, FolderFiles::ThisProgramOnly), "Wide.db"), rows);
+  }
+}
+
+// A work folder on a medium that goes away (a pulled disk, a dropped share) while the program holds
+// a large table read from it: a loop device whose backing file is emptied, the table's pages
+// dropped from the cache. Reading the rows never stops the program and gives what was read; a
+// table not yet read, and the checkpoint of an edit, are refused with a message. Needs root,
+// losetup and mkfs.ext4; skips where the sandbox offers none of them.
+TEST_F(EngineTest, AMediumGoneUnderALargeTableLeavesItsRowsAndRefusesWhatNeedsTheDisk) {
+  using testsupport::CommandOutput;
+  const fs::path base = folder / "medium";
+  const fs::path image = base / "disk.img", mount = base / "mnt";
+  fs::create_directories(mount);
+  struct Medium {
+    fs::path image, mount;
+    std::string loop;
+    bool mounted = false;
+    ~Medium() {
+      if (mounted) CommandOutput("umount -l '" + mount.string() + "' 2>&1");
+      if (!loop.empty()) CommandOutput("losetup -d " + loop + " 2>&1");
+      std::error_code ec;
+      fs::remove(image, ec);
+    }
+  } medium{image, mount, "", false};
+  if (::geteuid() != 0) GTEST_SKIP() << "a loop device needs root";
+  if (CommandOutput("truncate -s 64M '" + image.string() + "' && mkfs.ext4 -q -F '" + image.string() + "' 2>&1").first != 0)
+    GTEST_SKIP() << "no mkfs.ext4 here";
+  auto [rc, loop] = CommandOutput("losetup -f --show '" + image.string() + "' 2>/dev/null");
+  while (!loop.empty() && loop.back() == '\n') loop.pop_back();
+  if (rc != 0 || loop.empty()) GTEST_SKIP() << "losetup cannot make a loop device here";
+  medium.loop = loop;
+  if (CommandOutput("mount " + loop + " '" + mount.string() + "' 2>&1").first != 0)
+    GTEST_SKIP() << "the loop device cannot be mounted here";
+  medium.mounted = true;
+
+  const fs::path work = mount / "ROBOCZY";
+  std::vector<std::string> rows;
+  {
+    Session writer;
+    Database& d = writer.Open(work, FolderFiles::ThisProgramOnly);
+    d.CreateTable("Wide.db", WideSchema());
+    d.CreateTable("Other.db", WideSchema());
+    {
+      Session::ActionScope act(writer);
+      AddWideRows(d.OpenTable("Wide.db"), 0, 6000);
+    }
+    writer.Checkpoint();
+    rows = RowTexts(d, "Wide.db");
+  }
+  session = std::make_unique<Session>();
+  db = &session->Open(work, FolderFiles::ThisProgramOnly);
+  ASSERT_EQ(db->OpenTable("Wide.db").RowCount(), 6000u);  // read, its rows not yet looked at
+
+  // The medium goes: every read of the device fails, and nothing of the table is left cached.
+  ASSERT_EQ(CommandOutput("truncate -s 0 '" + image.string() + "' && losetup -c " + loop + " 2>&1").first, 0);
+  for (const auto& e : fs::directory_iterator(work)) {
+    const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
+    char byte;
+    if (e.path().filename() == "Wide.db") {
+      EXPECT_LT(::pread(fd, &byte, 1, 1 << 20), 0) << "the medium is still there";
+    }
+    ::close(fd);
+  }
+  std::string why;
+  EXPECT_TRUE(outside::InChild([&] { return RowTexts(*db, "Wide.db") == rows; }, &why)) << why;
+  EXPECT_EQ(RowTexts(*db, "Wide.db"), rows);
+
+  // "" when refused with a message of the table engine.
+  const auto refused = [](const std::function<void()>& f) -> std::string {
+    try {
+      f();
+    } catch (const DatabaseError& e) {
+      return std::string(e.what()).empty() ? "no message" : "";
+    } catch (const std::exception& e) {
+      return std::string("not a DatabaseError: ") + e.what();
+    }
+    return "not refused";
+  };
+  EXPECT_EQ(refused([&] { db->OpenTable("Other.db"); }), "");
+  // The edit, as the journal takes it, or its checkpoint.
+  EXPECT_TRUE(outside::InChild(
+      [&] {
+        return refused([&] {
+          Cursor c("edit");
+          c.SetTable(*db, "Wide.db");
+          c.Open();
+          if (!c.FindKey({int64_t(5)})) return;
+          c.Edit();
+          c.FieldByName("A").SetString("po utracie nośnika");
+          c.Post();
+          session->Checkpoint();
+        }).empty();
+      },
+      &why))
+      << why;
+}
+
 // Rows read in place outlive the file they were read from: a checkpoint renames a new file over it
 // while they live, they are handed out whole (a restore) and put into another table, edited and
 // deleted there, and handed back (an undo of the restore), each checkpoint writing what the rows
-// hold. A folder anyone may write is read by copying, however large its tables.
+// hold. A folder anyone may write is read row by row, however large its tables.
 TEST_F(EngineTest, RowsReadInPlaceOutliveTheirFileAndMoveBetweenTables) {
   db->CreateTable("Wide.db", WideSchema());
   db->CreateTable("Other.db", WideSchema());
@@ -410,7 +574,7 @@ TEST_F(EngineTest, RowsReadInPlaceOutliveTheirFileAndMoveBetweenTables) {
   db = &session->Open(folder, FolderFiles::ThisProgramOnly);
   Table& wide = db->OpenTable("Wide.db");
   Table& other = db->OpenTable("Other.db");
-  ASSERT_TRUE(MapsFile(folder / "Wide.db"));
+  EXPECT_FALSE(MapsFile(folder / "Wide.db"));
   const std::vector<std::string> original = RowTexts(*db, "Wide.db");
   Cursor c("wide");
   c.SetTable(*db, "Wide.db");
