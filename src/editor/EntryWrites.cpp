@@ -545,7 +545,9 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
   data::TDP& dp = DP(p);
   Cursor& route = dm.Trasa;
   const bool first = route.Fields(f::Obiekt).AsInteger() < 1;
-  const uint8_t keepFollowing = ctx.MoveFollowing ? 0 : 1;
+  // "Przesuń pozostałe" stands on the profile only: the plan's never chosen switch leaves the
+  // following nodes where they are, as typing the node's coordinates in the route sheet does.
+  const uint8_t keepFollowing = state.Plan || !ctx.MoveFollowing ? 1 : 0;
   if (state.Plan) {
     // A branch's first node lies on its parent.
     if (first && !dm.Profile.Fields(f::Pkt).AsString().empty()) return false;

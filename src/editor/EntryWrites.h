@@ -30,7 +30,8 @@ namespace editor {
 
 // What the window adds to the editor's switches and grids.
 struct TEntryContext {
-  // "Przesuń pozostałe": moving a profile node moves the following points with it.
+  // "Przesuń pozostałe": moving a profile node moves the following points with it (a plan move
+  // never does: the switch is not shown there).
   bool MoveFollowing = true;
   // Plan, adding at the route's end: the placed angle relative to the previous segment (the
   // number the angle label shows), degrees.

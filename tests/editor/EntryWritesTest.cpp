@@ -302,6 +302,39 @@ TEST_F(EntryWritesTest, AMoveTakesTheFollowingNodesAlongOrNot) {
   }
 }
 
+// A node moved on the plan, by its placed point or by a typed length in the clicked direction:
+// the following node keeps its place whatever the hidden "Przesuń pozostałe" holds (it is shown
+// on the profile only), and its segment takes up the change.
+TEST_F(EntryWritesTest, APlanMoveLeavesTheFollowingNodesWhereTheyAre) {
+  struct Case {
+    bool switchChecked;
+    const char* typed;
+    double p2x, p2y;
+  } cases[] = {
+      // P2 from (30, 40) to (30, 20); typed 25: the same direction from P1, 25 m long.
+      {true, "", 30, 20},
+      {false, "", 30, 20},
+      {true, "25", 25 * 30 / std::hypot(30.0, 20.0), 25 * 20 / std::hypot(30.0, 20.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.switchChecked ? "checked " : "unchecked ") + c.typed);
+    TearDown();
+    SetUp();
+    editor::TPicks picks;
+    picks.PickedRouteNr = Nr("P2");
+    editor::TEntryContext ctx;
+    ctx.MoveFollowing = c.switchChecked;
+    const auto r = editor::ConfirmRouteEntry(P(), Editor(true, TEditTable::Route, false, TEditOperation::Location),
+                                             picks, Grid({{0, "50.00"}, {1, "30.00"}, {2, "20.00"}}), c.typed, ctx);
+    ASSERT_TRUE(r.Written) << r.Hint;
+    EXPECT_NEAR(Row("P2")->Num("N15"), c.p2x, 1e-6);
+    EXPECT_NEAR(Row("P2")->Num("N16"), c.p2y, 1e-6);
+    EXPECT_NEAR(Row("P3")->Num("N15"), 90, 1e-9);
+    EXPECT_NEAR(Row("P3")->Num("N16"), 40, 1e-9);
+    EXPECT_NEAR(Row("P3")->Num("N8"), std::hypot(c.p2x, c.p2y) + std::hypot(90 - c.p2x, 40 - c.p2y), 1e-6);
+  }
+}
+
 // A node moved along the profile by the pointer lands at the pointed chainage, and a typed length
 // is checked against the next node, whether the segments' lengths are stored or the route is kept
 // as coordinates only (no lengths stored).

@@ -484,6 +484,63 @@ TEST_F(SheetEditorTest, APlanNodePickedByADoubleClickIsMovedToTheClickedPoint) {
   ExpectSavedAndReopened("plan-move.db");
 }
 
+// The spatial route model ("Przestrzenny (stałe położenie PZ)", which ticks "Stałe wsp. PZ"):
+// W2 picked on the plan and clicked 10 m south of it, then Enter, moves W2 alone; W1 and W3 keep
+// their places as they do when W2's coordinates are typed in TRASA, and W3's segment takes up the
+// change. At both screen sizes.
+TEST_F(SheetEditorTest, APlanMoveInTheSpatialModelLeavesTheFollowingNodesWhereTheyAre) {
+  QWidget* desktop = Main().findChild<QWidget*>("WorkModes");
+  ASSERT_NE(desktop, nullptr);
+  if (!desktop->isVisible()) QTest::mouseClick(Main().findChild<QPushButton*>("SBPulpit"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return desktop->isVisible(); }, 3000));
+  for (const char* name : {"CBKonfiguracja", "RGModel1"}) {
+    auto* b = desktop->findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    if (!b->isChecked()) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(b->isChecked()) << name;
+  }
+  EXPECT_TRUE(P().Controls.Checked(ctl::FormTrasa.CBProjektPZ)) << "Stałe wsp. PZ";
+
+  view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "SBEdycja");
+  ClickButton(*pane, "SBLokalizacja");
+  for (const qttest::ScreenSize& size : qttest::kScreenSizes) {
+    SCOPED_TRACE(size.Name);
+    ASSERT_TRUE(qttest::ShowPaneAt(*pane, size));
+    Settle(*pane);
+    const std::vector<Node> before = Nodes();
+    ASSERT_EQ(before.size(), 3u);
+    const QPoint w2 = Pixel(*pane, before[1].X, before[1].Y);
+    HoverAt(*pane, w2);
+    QTest::mouseDClick(pane, Qt::LeftButton, {}, w2);
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, w2);
+    const double x = before[1].X, y = before[1].Y - 10;
+    ClickAt(*pane, Pixel(*pane, x, y));
+    qttest::Screenshot(*pane->window(), std::string("editor-spatial-move-placed-") + size.Name + ".png");
+    quiet.ClearCalls();
+    auto* entry = Child<QLineEdit>(*pane, "Edit_1");
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_Return);
+    const std::vector<Node> after = Nodes();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[1].Name, "W2");
+    const double reach = PlanClickReach(*pane);
+    EXPECT_NEAR(after[1].X, x, reach);
+    EXPECT_NEAR(after[1].Y, y, reach);
+    for (size_t i : {0u, 2u}) {
+      EXPECT_EQ(after[i].X, before[i].X) << after[i].Name;
+      EXPECT_EQ(after[i].Y, before[i].Y) << after[i].Name;
+    }
+    EXPECT_NEAR(after[2].Mb - after[1].Mb, std::hypot(after[2].X - after[1].X, after[2].Y - after[1].Y), 0.01)
+        << "W3's segment takes up the move";
+    EXPECT_TRUE(Boxes().empty());
+    pane->grab();
+    qttest::Screenshot(*pane->window(), std::string("editor-spatial-move-done-") + size.Name + ".png");
+  }
+}
+
 TEST_F(SheetEditorTest, TheDataOperationWritesTheTypedTextOfThePickedNode) {
   view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
   ASSERT_NE(pane, nullptr);

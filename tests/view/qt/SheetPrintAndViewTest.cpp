@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -220,6 +221,96 @@ TEST_F(SheetPrintAndViewTest, TheDrawingScalePrintsAHundredMillimetresAsAHundred
   EXPECT_EQ(boxes[0].line2, "Przyczyna: brak miejsca na dysku.");
   EXPECT_TRUE(said(ui::ShellCall::Kind::ShowHintStrip).empty()) << "no word of a saved file";
   EXPECT_TRUE(files::ReadFile(fit) == replaced) << "the earlier file stays whole";
+  P().SetDataModified(false);
+}
+
+// The bounding box of what differs from the corner's colour in a picture (the drawing's ink on
+// its background); empty for a blank picture.
+QRect InkBox(const QImage& image) {
+  const QImage im = image.convertToFormat(QImage::Format_RGB32);
+  const QRgb background = im.pixel(im.width() - 1, im.height() - 1);
+  int left = im.width(), top = im.height(), right = -1, bottom = -1;
+  for (int y = 0; y < im.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(im.constScanLine(y));
+    for (int x = 0; x < im.width(); ++x)
+      if ((line[x] & 0xffffff) != (background & 0xffffff)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// "Drukuj" on PROFIL with "dopasuj do strony", to a landscape PDF page, zoomed in twice by PgUp
+// and then after "Całość", on each screen: the page shows the pane's view from its top-left
+// corner with the pane's width spread over the page's printable width, so the drawing stands on
+// the page where it stands in the pane, in proportion, cut where the pane cuts it; the page is not
+// fitted to the drawing.
+TEST_F(SheetPrintAndViewTest, FitToPageSpreadsThePanesViewOverThePagesWidth) {
+  view::qt::SheetPane* pane = Open("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  constexpr int kDpi = 150;
+  constexpr double kMarginMm = 10, kPrintableWidthMm = 297 - 2 * kMarginMm;
+  for (const qttest::ScreenSize& size : qttest::kScreenSizes) {
+    SCOPED_TRACE(size.Name);
+    ASSERT_TRUE(qttest::ShowPaneAt(*pane, size));
+    for (const bool whole : {false, true}) {
+      SCOPED_TRACE(whole ? "Całość" : "zoomed in");
+      if (whole) {
+        auto* button = Child<QPushButton>(window, "BBProfilAll");
+        if (!button->isVisible()) QTest::mouseClick(Child<QPushButton>(window, "SBSterowanie"), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return button->isVisible(); }, 3000));
+        QTest::mouseClick(button, Qt::LeftButton);
+      } else {
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_PageUp);
+        QTest::keyClick(pane, Qt::Key_PageUp);
+      }
+      ASSERT_TRUE(qttest::WaitForPaneToSettle(*pane));
+      auto* panel = Child<QWidget>(window, "PanelDrukuj");
+      if (!panel->isVisible()) QTest::mouseClick(Child<QPushButton>(window, "SBDrukuj"), Qt::LeftButton);
+      ASSERT_TRUE(panel->isVisible());
+      auto* printers = Child<QComboBox>(window, "CmBoxPrinter");
+      printers->setCurrentIndex(printers->findText(shell::qt::SheetPrintPanel::PdfEntry()));
+      for (const char* name : {"RGPrintSkala0", "RGPrintKolor1", "RGPrintStrona1"}) {
+        auto* b = Child<QRadioButton>(window, name);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+        EXPECT_TRUE(b->isChecked()) << name;
+      }
+      const std::string name = std::string("profil-dopasuj-") + size.Name + (whole ? "-calosc" : "-powiekszony");
+      qttest::Screenshot(window, name + "-okno.png");
+      // The pane's drawing without the pointer's marks, which are not printed.
+      pane->grab();
+      const QRect shown = InkBox(pane->Picture());
+      ASSERT_FALSE(shown.isEmpty());
+      const fs::path pdf = folder / (name + ".pdf");
+      quiet.QueueFileAnswer(pdf);
+      QTest::mouseClick(Child<QPushButton>(window, "SBPrint"), Qt::LeftButton);
+      ASSERT_TRUE(fs::exists(pdf));
+      const fs::path png = fs::path(TEST_OUTPUT_DIR) / "screens" / (name + "-strona");
+      const std::string command = "pdftoppm -r " + std::to_string(kDpi) + " -gray -png -singlefile '" + pdf.string() +
+                                  "' '" + png.string() + "'";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      const QImage page(QString::fromStdString(png.string() + ".png"));
+      ASSERT_FALSE(page.isNull());
+      ASSERT_GT(page.width(), page.height()) << "landscape";
+      // The page's ink in pane pixels: the printable area begins at the margin, and the pane's
+      // width is the printable width.
+      const double margin = kMarginMm * kDpi / 25.4, perPanePx = kPrintableWidthMm * kDpi / 25.4 / pane->width();
+      const QRect ink = InkBox(page);
+      ASSERT_FALSE(ink.isEmpty());
+      const auto toPane = [&](int px) { return (px - margin) / perPanePx; };
+      EXPECT_NEAR(toPane(ink.left()), shown.left(), 3);
+      EXPECT_NEAR(toPane(ink.top()), shown.top(), 3);
+      EXPECT_NEAR(toPane(ink.right()), shown.right(), 3);
+      // Below the pane's bottom edge the page goes on with the drawing where there is more.
+      if (shown.bottom() < pane->height() - 2) EXPECT_NEAR(toPane(ink.bottom()), shown.bottom(), 3);
+      else EXPECT_GE(toPane(ink.bottom()), shown.bottom() - 3);
+    }
+  }
   P().SetDataModified(false);
 }
 
