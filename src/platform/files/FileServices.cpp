@@ -178,6 +178,39 @@ void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& wr
   SyncFolder(folder);
 }
 
+UnflushedReplacement::UnflushedReplacement(const fs::path& target) : target_(target) {
+  const OldFile old = CheckReplaceable(target);
+  fd_ = CreateBeside(target, temp_);
+  if (old.existed && ::fchmod(fd_, old.mode) != 0) {
+    const int err = errno;
+    files::Close(fd_);
+    fd_ = -1;
+    Remove(temp_);
+    Fail("Cannot set permissions of", temp_, err);
+  }
+}
+
+UnflushedReplacement::~UnflushedReplacement() {
+  if (fd_ >= 0) files::Close(fd_);
+  if (!committed_) Remove(temp_);
+}
+
+void UnflushedReplacement::Commit() {
+  const int fd = std::exchange(fd_, -1);
+  if (files::Close(fd) != 0) Fail("Cannot write", target_, errno);
+  // The replaced file's blocks are given back when its last descriptor closes: one held across
+  // the rename and closed on another thread keeps that work (tens of milliseconds for a large
+  // file) out of the caller's time.
+  const int old = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Rename(temp_, target_) != 0) {
+    const int err = errno;
+    if (old >= 0) ::close(old);
+    Fail("Cannot replace", target_, err);
+  }
+  committed_ = true;
+  if (old >= 0) std::thread([old] { ::close(old); }).detach();
+}
+
 void AtomicWriteFile(const fs::path& target, std::string_view bytes) {
   AtomicReplace(target, [&](int fd) { WriteAll(fd, bytes.data(), bytes.size()); });
 }

@@ -40,6 +40,27 @@ void CopyFileOverwrite(const fs::path& from, const fs::path& to);
 void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& write);
 void AtomicWriteFile(const fs::path& target, std::string_view bytes);
 
+// A replacement of `target` written beside it and renamed over it by Commit, without flushes:
+// another process sees the old or the new file whole, and the system writes the new one back in
+// its own time. Only for files whose loss a power cut does no harm to (a restore point's copies:
+// the history starts empty at every start); a committed file is replaced by AtomicReplace. The
+// temporary file is removed when the replacement is dropped uncommitted.
+class UnflushedReplacement {
+ public:
+  // Creates the temporary file; throws FileError, refusing a read-only target as AtomicReplace does.
+  explicit UnflushedReplacement(const fs::path& target);
+  ~UnflushedReplacement();
+  UnflushedReplacement(const UnflushedReplacement&) = delete;
+  UnflushedReplacement& operator=(const UnflushedReplacement&) = delete;
+  int Fd() const { return fd_; }
+  // Closes and renames over the target; throws FileError (the temporary file then removed).
+  void Commit();
+
+ private:
+  fs::path target_, temp_;
+  int fd_ = -1;
+  bool committed_ = false;
+};
 // Writes all bytes to fd (retrying on EINTR and short writes); throws FileError.
 void WriteAll(int fd, const void* data, size_t size);
 // Reads a whole file; throws FileError.

@@ -118,6 +118,42 @@ TEST_F(FileServices, ReadOnlyTargetIsRefused) {
 }
 
 // A writer killed half way leaves the old file whole; its temporary file is recognisable.
+// The unflushed replacement: committed, the target holds the new bytes with its own permissions;
+// dropped or failed, the target is as it was; either way nothing is left beside it.
+TEST_F(FileServices, UnflushedReplacementReplacesOnlyWhenCommitted) {
+  Put("work.db", "old");
+  ASSERT_EQ(::chmod(Path("work.db").c_str(), 0640), 0);
+  {
+    files::UnflushedReplacement r(Path("work.db"));
+    files::WriteAll(r.Fd(), "dropped", 7);
+  }
+  EXPECT_EQ(files::ReadFile(Path("work.db")), "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"work.db"});
+  {
+    files::UnflushedReplacement r(Path("work.db"));
+    files::WriteAll(r.Fd(), "new", 3);
+    EXPECT_EQ(files::ReadFile(Path("work.db")), "old");
+    r.Commit();
+  }
+  EXPECT_EQ(files::ReadFile(Path("work.db")), "new");
+  EXPECT_EQ(Mode(Path("work.db")), 0640u);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"work.db"});
+  {
+    files::UnflushedReplacement r(Path("fresh.db"));
+    r.Commit();
+  }
+  EXPECT_EQ(files::ReadFile(Path("fresh.db")), "");
+
+  files::SetReadOnly(Path("work.db"), true);
+  EXPECT_THROW(files::UnflushedReplacement(Path("work.db")), FileError);
+  EXPECT_THROW(files::UnflushedReplacement(Path("missing/x.db")), FileError);
+  fs::create_directory(Path("sub"));
+  EXPECT_THROW(files::UnflushedReplacement(Path("sub")), FileError);
+  EXPECT_EQ(files::ReadFile(Path("work.db")), "new");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"fresh.db", "sub", "work.db"}));
+}
+
+// A writer killed half way leaves the old file whole; its temporary file is recognisable.
 TEST_F(FileServices, KilledWriterLeavesOldContent) {
   Put("route.db", "old content");
   const pid_t pid = ::fork();
