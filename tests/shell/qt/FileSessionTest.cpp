@@ -431,7 +431,8 @@ TEST_F(FileSessionTest, KilledRunComesBackToItsFileWithTheQuestionAndTheLock) {
 // F2 when the work tables cannot be written into their folder, as its save first does: the disk is
 // full, or the folder may not be written (no right, a read-only medium). The box tells that cause
 // and that folder, the command ends there (no archive copy after it, no call to restart), the
-// program runs on with the edit unsaved, and F2 saves it once the fault is gone.
+// program runs on with the edit unsaved, and F2 saves it once the fault is gone. Save As likewise
+// keeps the open file's name and lock.
 TEST_F(FileSessionTest, SaveThatCannotWriteTheWorkTablesTellsWhyAndTheProgramRunsOn) {
   struct Case {
     files::Step step;
@@ -514,6 +515,37 @@ TEST_F(FileSessionTest, SaveThatCannotWriteTheWorkTablesTellsWhyAndTheProgramRun
     EXPECT_TRUE(none.Left().isEmpty()) << none.Left().join("; ").toStdString();
     EXPECT_EQ(ProfileIds(File("kanal1")), std::set<std::string>{id});
   }
+
+  // Save As meets the same: told alike, and the open file stays kanal1 with its lock.
+  ASSERT_NO_FATAL_FAILURE(TypeProfileId("K9"));
+  ASSERT_TRUE(WaitUntil([&] { return StateLabel() == "Stan: Nie zapisany"; }, 3000)) << StateLabel();
+  {
+    files::StepProbe probe;
+    probe.FailAt(files::Step::Create, 1, EACCES);
+    SeenBox seen;
+    OnNextModal([&](QWidget* dialog) {
+      TypeName("kanal3", nullptr, nullptr, true)(dialog);
+      // The box comes once the dialog has gone.
+      OnNextModal(
+          [](QWidget* box) {
+            auto* ok = box->findChild<QPushButton*>("B1");
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+          },
+          &seen);
+    });
+    ASSERT_NO_FATAL_FAILURE(FileMenuItem("Zapiszjako1"));
+    ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 10000));
+    EXPECT_NE(probe.FiredStep().find(".ckpt."), std::string::npos) << probe.FiredStep();
+    EXPECT_EQ(seen.title.toStdString(), "Błąd zapisu pliku!");
+    EXPECT_EQ(seen.line1.toStdString(), "Dane nie zostały zapisane do pliku: " + File("kanal3").string());
+  }
+  EXPECT_EQ(FileLabel(), "Plik: kanal1");
+  EXPECT_TRUE(Locked("kanal1"));
+  EXPECT_FALSE(fs::exists(File("kanal3")));
+  EXPECT_FALSE(run->Program()->File.RestartRequired);
+  ASSERT_NO_FATAL_FAILURE(SaveAsFromMenu("kanal3"));
+  EXPECT_EQ(ProfileIds(File("kanal3")), std::set<std::string>{"K9"});
 }
 
 // Each data folder has its own running copy: a start on another folder runs beside the first; a
