@@ -1,5 +1,7 @@
 #include "data/ProjectFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -587,6 +590,30 @@ void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out, std::vector
   }
 }
 
+// A save's checkpoint that could not write the work tables into their folder (a full disk, a
+// folder that cannot be written). Nothing is lost: the journal holds every change, and a later
+// checkpoint writes them. what(): the cause and the folder, for the user.
+class WorkTablesNotWritten : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Why writing into `folder` failed: the system's error of the file step, else what the folder says
+// of itself now (no room, no right to write); 0 when neither tells.
+int WriteFailureCode(const DatabaseError& e, const fs::path& folder) {
+  try {
+    std::rethrow_if_nested(e);
+  } catch (const files::FileError& f) {
+    if (f.Code() != 0) return f.Code();
+  } catch (...) {
+  }
+  try {
+    if (files::FreeSpace(folder) == 0) return ENOSPC;
+  } catch (const files::FileError&) {
+  }
+  return ::access(folder.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 // The rows of a project file built by a save, and the rows of the last save kept for the next one
 // to fill anew: allocating as many again, and having the system zero their memory, was a third of
 // a large save.
@@ -604,7 +631,13 @@ struct FileRowsOfLastSave {
 std::vector<RecordPtr> RebuildWorkCopy(std::string_view state, int32_t project) {
   Program& p = App();
   tables::Database& work = p.WorkDb();
-  work.Checkpoint();
+  try {
+    work.Checkpoint();
+  } catch (const DatabaseError& e) {
+    if (e.Kind() != DbErrorKind::FileAccess) throw;
+    throw WorkTablesNotWritten("Przyczyna: " + files::FailureReason(WriteFailureCode(e, work.Folder())) +
+                               " (folder " + work.Folder().string() + ").");
+  }
   std::vector<RecordPtr> spare = std::move(p.LayerState<FileRowsOfLastSave>().rows);
   {
     // Emptied and given its header rows in one batch: a start never replays the emptying alone.
@@ -1214,7 +1247,7 @@ namespace {
 // The steps of a save: the rebuild (unless `copyOf` names a file just saved from the work copy as
 // it stands), the questions, the one flushed write of the target (a flushed copy of `copyOf`), the
 // emergency road when it fails.
-bool SaveWorkCopy(const fs::path& target, std::string_view message, int32_t project, const fs::path* copyOf) {
+SaveEnd SaveWorkCopy(const fs::path& target, std::string_view message, int32_t project, const fs::path* copyOf) {
   Program& p = App();
   ui::ShellServices& sh = ui::Shell();
   const bool autosave = message == "Automatyczny zapis";
@@ -1239,6 +1272,11 @@ bool SaveWorkCopy(const fs::path& target, std::string_view message, int32_t proj
     p.BusyFlag = true;
     try {
       rows = RebuildWorkCopy(autosave ? kStateRecovered : kStateCurrent, project);
+    } catch (const WorkTablesNotWritten& e) {
+      // The save ends here, told as a failed write is; the program goes on with every change.
+      p.BusyFlag = false;
+      sh.ShowMessageBox("Błąd zapisu pliku!", "Dane nie zostały zapisane do pliku: " + target.string(), e.what(), true);
+      return SaveEnd::WorkTablesNotWritten;
     } catch (...) {
       p.BusyFlag = false;
       throw;
@@ -1253,7 +1291,7 @@ bool SaveWorkCopy(const fs::path& target, std::string_view message, int32_t proj
   const bool exists = fs::exists(target, ec);
   if (exists && files::IsReadOnly(target)) {
     if (sh.AskYesNo("Zapis pliku tylko do odczytu !", "Czy zapisać plik: ", target.string()) != ui::TModalAnswer::Yes)
-      return false;
+      return SaveEnd::NotWritten;
     try {
       files::SetReadOnly(target, false);
     } catch (const files::FileError&) {
@@ -1276,7 +1314,7 @@ bool SaveWorkCopy(const fs::path& target, std::string_view message, int32_t proj
       if (answer != ui::TModalAnswer::Yes || old > now * 10) {
         p.SetDataModified(true);
         if (p.Hooks.SaveProjectFileAs) p.Hooks.SaveProjectFileAs(0);
-        return false;
+        return SaveEnd::NotWritten;
       }
     }
   }
@@ -1317,24 +1355,28 @@ bool SaveWorkCopy(const fs::path& target, std::string_view message, int32_t proj
                         "Dane nie zostały zapisane (wolne: " + Megabytes(freeBytes, 2) + " MB)",
                         "Zapisz dane na innym dysku.", true);
     }
-    return false;
+    return SaveEnd::NotWritten;
   }
 
   if (p.File.RestartRequired) {
     sh.ShowMessageBox("Uwaga !", "Dane zostały zapisane pomyślnie.", "Program należy uruchomić ponownie.", false);
     Hook(p.Hooks.CloseMainWindow);
   }
-  return true;
+  return SaveEnd::Written;
 }
 
 }  // namespace
 
-bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_t project) {
+SaveEnd SaveWorkCopyTo(const fs::path& target, std::string_view message, int32_t project) {
   return SaveWorkCopy(target, message, project, nullptr);
 }
 
+bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_t project) {
+  return SaveWorkCopyTo(target, message, project) == SaveEnd::Written;
+}
+
 bool SaveCopyOfSavedFile(const fs::path& saved, const fs::path& target, std::string_view message) {
-  return SaveWorkCopy(target, message, 0, &saved);
+  return SaveWorkCopy(target, message, 0, &saved) == SaveEnd::Written;
 }
 
 // ---- names of the saved copies -----------------------------------------------------------------

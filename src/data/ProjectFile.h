@@ -87,6 +87,12 @@ void WriteProjectFileHeader(bool newFile, std::string_view state);
 // "Zapis pliku bieżącego" (with the check against a much smaller result), others as the notice
 // text. True only when the target now holds the new file.
 bool SaveWorkCopyToFile(const std::filesystem::path& target, std::string_view message, int32_t project);
+// How a save ended. A save first writes the work tables into their folder; when that fails (a
+// full disk, a folder that cannot be written) the user is told the cause and the folder, the save
+// ends there, and every change stays in the work tables and their journal for a later save.
+enum class SaveEnd { Written, NotWritten, WorkTablesNotWritten };
+// SaveWorkCopyToFile, telling how it ended.
+SaveEnd SaveWorkCopyTo(const std::filesystem::path& target, std::string_view message, int32_t project);
 // The same without the rebuild: `saved` was just written by SaveWorkCopyToFile for every project
 // with the state this message gives, and nothing changed since (F2's archive copy after the file
 // itself); the target becomes a flushed copy of it, the emergency road writing the rows of that

@@ -387,6 +387,16 @@ bool SaveProjectFileOf(int type, BuiltWorkCopy* built, const BuiltWorkCopy* reus
 
   if (!(type == 2 || (!Untitled(p.File) && p.File.FileState != kStateUnsaved))) return SaveProjectFileAs(type);
 
+  // The open file itself, from the work copy built anew.
+  auto saveOpenFile = [&] {
+    const data::SaveEnd end = data::SaveWorkCopyTo(p.File.FilePath, "Zapis pliku bieżącego", 0);
+    if (built) built->workTablesNotWritten = end == data::SaveEnd::WorkTablesNotWritten;
+    if (end != data::SaveEnd::Written) return false;
+    p.File.FileState = kStateCurrent;
+    p.SetDataModified(false);
+    if (built) *built = {p.File.FilePath, p.WorkDb().Commits()};
+    return true;
+  };
   bool saved = false;
   {
     const std::string date = SaveDateText();
@@ -410,12 +420,7 @@ bool SaveProjectFileOf(int type, BuiltWorkCopy* built, const BuiltWorkCopy* reus
       switch (sh.AskYesNoCancel("Zapis pliku z poprzedniej wersji !",
                                 "Czy zamienić plik: " + p.File.FileTitle + " na wersję 5.0 ?", "")) {
         case ui::TModalAnswer::Yes:
-          saved = SaveWorkCopyToFile(p.File.FilePath, "Zapis pliku bieżącego", 0);
-          if (saved) {
-            p.File.FileState = kStateCurrent;
-            p.SetDataModified(false);
-            if (built) *built = {p.File.FilePath, p.WorkDb().Commits()};
-          }
+          saved = saveOpenFile();
           break;
         case ui::TModalAnswer::No:
           saved = SaveProjectFileAs(0);
@@ -424,12 +429,7 @@ bool SaveProjectFileOf(int type, BuiltWorkCopy* built, const BuiltWorkCopy* reus
           break;
       }
     } else {
-      saved = SaveWorkCopyToFile(p.File.FilePath, "Zapis pliku bieżącego", 0);
-      if (saved) {
-        p.File.FileState = kStateCurrent;
-        p.SetDataModified(false);
-        if (built) *built = {p.File.FilePath, p.WorkDb().Commits()};
-      }
+      saved = saveOpenFile();
     }
   }
   p.Changed({.Captions = true});
@@ -450,7 +450,7 @@ bool SaveDatedArchiveCopy(const BuiltWorkCopy& built) { return SaveProjectFileOf
 bool SaveCurrentFile() {
   BuiltWorkCopy built;
   const bool saved = SaveOpenFile(built);
-  if (!Untitled(App().File) && ProjectsTableOpen()) SaveDatedArchiveCopy(built);
+  if (!Untitled(App().File) && ProjectsTableOpen() && !built.workTablesNotWritten) SaveDatedArchiveCopy(built);
   return saved;
 }
 

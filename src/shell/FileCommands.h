@@ -73,17 +73,21 @@ void AddNextProject();
 // untitled or unsaved file goes to Save As. True when the target was written.
 bool SaveProjectFile(int type);
 // What the save of the open file left: the file it wrote from the work copy it built (empty when
-// it wrote none, or went through Save As), and how many changes the work tables had committed then.
+// it wrote none, or went through Save As), and how many changes the work tables had committed then;
+// whether it stopped because the work tables could not be written (told already: a copy after it
+// would fail the same way).
 struct BuiltWorkCopy {
   std::filesystem::path file;
   uint64_t workCommits = 0;
+  bool workTablesNotWritten = false;
 };
 // SaveProjectFile(0), telling what it left in the work copy.
 bool SaveOpenFile(BuiltWorkCopy& built);
 // SaveProjectFile(2) right after SaveOpenFile: when nothing was committed since, the archive copy
 // is a flushed copy of the file that save wrote, instead of the work copy being built again.
 bool SaveDatedArchiveCopy(const BuiltWorkCopy& built);
-// The save command (F2): the file itself, then the dated archive copy of a named file.
+// The save command (F2): the file itself, then the dated archive copy of a named file (none when
+// the work tables could not be written for the first).
 bool SaveCurrentFile();
 // Saves under a chosen name (type 0), as an archive copy under a chosen name (1) or as an export
 // of the current project (5). True when the chosen file was written.

@@ -51,6 +51,7 @@
 #include "shell/FileCommands.h"
 #include "shell/ProjectCommands.h"
 #include "shell/RestorePointCommands.h"
+#include "shell/StartupPaths.h"
 #include "shell/VersionCheck.h"
 #include "shell/WindowGroups.h"
 #include "shell/WorkModeControls.h"
@@ -540,6 +541,7 @@ void TFormMain::StartupSequence() {
   p_.BusyFlag = true;
   ApplyViewSettings();
   ApplyFolderDefaults();
+  RemoveInterruptedWrites(p_);
   ApplyConfigDefaults();
   ApplyGeneratorControls();
   text::DecimalSeparator = text::LocaleDecimalSeparator();

@@ -2,8 +2,11 @@
 
 #include <fstream>
 #include <limits>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "data/Program.h"
 #include "data/SettingsResources.h"
 #include "platform/files/FileServices.h"
 
@@ -87,6 +90,14 @@ std::array<fs::path, kRestoreFolderCount> CreateRestorePointFolders(const fs::pa
     fs::create_directories(f, ec);
   }
   return folders;
+}
+
+void RemoveInterruptedWrites(const data::Program& p) {
+  std::vector<fs::path> folders = {p.WorkFolder,     p.ConfigFolder,  p.StatementsFolder, p.TemplateFolder,
+                                   p.ProjectsFolder, p.ArchiveFolder, p.BackupFolder};
+  for (int i = 1; i <= kRestoreFolderCount; ++i)
+    folders.push_back(p.DataFolder / (std::string(kRestoreFolderBase) + std::to_string(i)));
+  for (const fs::path& folder : folders) files::RemoveAbandonedTempFiles(folder);
 }
 
 }  // namespace shell

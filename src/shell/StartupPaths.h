@@ -10,6 +10,10 @@
 
 #include "data/RestorePoints.h"
 
+namespace data {
+class Program;
+}
+
 namespace shell {
 
 inline constexpr std::string_view kLocationFileName = "lokalizacja.txt";
@@ -63,5 +67,13 @@ std::optional<int> ReadyDescriptor(std::string_view value);
 // reported here (copying into it fails later).
 std::array<std::filesystem::path, kRestoreFolderCount> CreateRestorePointFolders(
     const std::filesystem::path& dataFolder);
+
+// Removes the temporary files that writes cut short by an earlier run (a crash, a kill, a power
+// cut) left beside the program's files: in the work, settings, statement and template tables'
+// folders, the restore points, and the projects folder with its archive and backup copies. Only
+// names of the program's own pattern, only of processes that have ended: a copy still running
+// (on another data folder sharing the projects) keeps its files. The work those writes held is in
+// the work tables and their journal.
+void RemoveInterruptedWrites(const data::Program& p);
 
 }  // namespace shell

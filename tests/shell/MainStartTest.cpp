@@ -1,11 +1,15 @@
 // The start, the end and the recovery of a run, over real work tables, with the previous run's
 // folder as it was left: cleanly closed, closed with unsaved data, or ended without a shutdown;
-// the file named on the command line, the lock of the file kept, the layout on a smaller screen.
+// the file named on the command line, the lock of the file kept, the layout on a smaller screen;
+// the temporary files of writes an ended run cut short, removed at the start.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "data/MainCursorSet.h"
 #include "platform/ui/ShellServices.h"
@@ -13,6 +17,7 @@
 #include "data/LockFile.h"
 #include "compute/NewProfiles.h"
 #include "platform/files/FileServices.h"
+#include "../support/WriterMidway.h"
 #include "MainFormFixture.h"
 
 namespace {
@@ -544,6 +549,67 @@ TEST_F(MainStartTest, EachCommandOfTheMainWindowIsOneAction) {
   EXPECT_EQ(P().Session.ActionDepth(), 0);
   EXPECT_FALSE(work.HasPending());
   EXPECT_FALSE(settings.HasPending());
+}
+
+}  // namespace
+
+namespace {
+
+// Every file in the folders, by path.
+std::set<fs::path> FilesIn(const std::vector<fs::path>& folders) {
+  std::set<fs::path> out;
+  for (const fs::path& f : folders)
+    for (const auto& e : fs::directory_iterator(f))
+      if (e.is_regular_file()) out.insert(e.path());
+  return out;
+}
+
+// A run killed while it wrote a checkpoint of the work tables, the work copy and a save with its
+// archive and backup copies left their temporary files (a whole table each): the next start
+// removes them. Nothing else goes: not the files of a copy still writing into the shared projects
+// folder, not a user's files named alike, nor any other file; that copy's are removed by the start
+// after it has ended.
+TEST_F(MainStartTest, TemporaryFilesOfWritesCutShortAreRemovedAtTheNextStart) {
+  Start();
+  compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
+  const fs::path file = SaveAs("siec.db");
+  const fs::path work = P().WorkFolder, archive = P().ArchiveFolder, backup = P().BackupFolder;
+  ASSERT_EQ(P().ProjectsFolder, projects);
+  ASSERT_NE(archive, projects);
+  ASSERT_NE(backup, projects);
+  ASSERT_TRUE(Close());
+  const std::vector<fs::path> folders = {work, projects, archive, backup};
+
+  testsupport::WriterMidway killed({work / "Baza3.db.ckpt", work / "Baza31.DB", projects / "siec.db",
+                                    archive / "siec.db", backup / "siec.db"});
+  ASSERT_TRUE(killed.Ready());
+  killed.Kill();
+  testsupport::WriterMidway running({projects / "siec.db", archive / "siec (2024-5-6).db"});
+  ASSERT_TRUE(running.Ready());
+  for (const fs::path& f : {projects / ".siec.db.kopia.tmp", projects / "siec.db.123-4-5.tmp",
+                            archive / ".siec.db.7-8.tmp", work / ".Baza3.db.ckpt.tmp", backup / ".siec.db.1-2-x.tmp"})
+    std::ofstream(f) << "użytkownika";
+  std::vector<std::string> killedFiles, runningFiles;
+  for (const fs::path& f : folders)
+    for (const std::string& n : killed.TempFilesIn(f)) killedFiles.push_back((f / n).string());
+  for (const fs::path& f : folders)
+    for (const std::string& n : running.TempFilesIn(f)) runningFiles.push_back((f / n).string());
+  ASSERT_EQ(killedFiles.size(), 5u);
+  ASSERT_EQ(runningFiles.size(), 2u);
+  std::set<fs::path> kept = FilesIn(folders);
+  for (const std::string& f : killedFiles) kept.erase(f);
+
+  Restart();
+  EXPECT_EQ(P().File.FilePath, file.string());
+  for (const std::string& f : killedFiles) EXPECT_FALSE(fs::exists(f)) << f;
+  const std::set<fs::path> after = FilesIn(folders);
+  for (const fs::path& f : kept) EXPECT_TRUE(after.count(f)) << f << " was removed";
+  EXPECT_EQ(files::ReadFile(projects / ".siec.db.kopia.tmp"), "użytkownika");
+
+  running.Kill();
+  Restart();
+  for (const std::string& f : runningFiles) EXPECT_FALSE(fs::exists(f)) << f;
+  EXPECT_TRUE(fs::exists(projects / "siec.db.123-4-5.tmp"));
 }
 
 }  // namespace

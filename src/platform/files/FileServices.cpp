@@ -2,13 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <system_error>
@@ -110,6 +113,40 @@ std::string FailureReason(int err) {
 
 bool IsAtomicTempName(std::string_view name) {
   return name.size() > 5 && name.front() == '.' && name.substr(name.size() - 4) == ".tmp";
+}
+
+std::optional<long> TempFileWriter(std::string_view name) {
+  // The name TempName gives: "." + target + "." + pid + "-" + counter + "-" + random + ".tmp".
+  constexpr std::string_view kEnd = ".tmp";
+  constexpr size_t npos = std::string_view::npos;
+  if (name.empty() || name.front() != '.' || !name.ends_with(kEnd)) return std::nullopt;
+  name.remove_suffix(kEnd.size());
+  const size_t dot = name.rfind('.');
+  if (dot == npos || dot < 2) return std::nullopt;  // no target's name
+  const std::string_view groups = name.substr(dot + 1);
+  const size_t first = groups.find('-'), second = first == npos ? npos : groups.find('-', first + 1);
+  if (second == npos || groups.find('-', second + 1) != npos) return std::nullopt;
+  if (first == 0 || second == first + 1 || second + 1 == groups.size()) return std::nullopt;
+  for (char c : groups)
+    if (c != '-' && (c < '0' || c > '9')) return std::nullopt;
+  long long pid = 0;
+  const auto [end, err] = std::from_chars(groups.data(), groups.data() + first, pid);
+  if (err != std::errc() || pid < 1 || pid > std::numeric_limits<pid_t>::max()) return std::nullopt;
+  return static_cast<long>(pid);
+}
+
+std::vector<fs::path> RemoveAbandonedTempFiles(const fs::path& folder) {
+  std::vector<fs::path> removed;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::optional<long> pid = TempFileWriter(it->path().filename().string());
+    std::error_code kind;
+    if (!pid || !it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    // Signal 0 only asks whether the process exists; EPERM means it does, as another user's.
+    if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
+    if (Remove(it->path()) == 0) removed.push_back(it->path());
+  }
+  return removed;
 }
 
 void CopyFileOverwrite(const fs::path& from, const fs::path& to) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace files {
 
@@ -70,6 +71,14 @@ void SyncFolder(const fs::path& folder);
 // Whether a folder entry is a temporary file of AtomicReplace (".<name>.<unique>.tmp"), left
 // behind only when the process died while writing; such entries may be deleted.
 bool IsAtomicTempName(std::string_view name);
+// The process that writes a temporary file named as AtomicReplace names them
+// (".<name>.<pid>-<n>-<r>.tmp", three groups of digits); nullopt for any other name.
+std::optional<long> TempFileWriter(std::string_view name);
+// Removes from `folder` (not its sub-folders) the regular files named as TempFileWriter reads
+// whose writing process has ended on this machine: what a write cut short by a crash, a kill or a
+// power cut left. A file of a live process stays (so does one whose process id another process
+// took over since, until that one ends), and so does every other name. The files removed.
+std::vector<fs::path> RemoveAbandonedTempFiles(const fs::path& folder);
 
 // Advisory whole-file lock (fcntl open file description lock, F_OFD_SETLK, on a descriptor kept
 // open with O_CLOEXEC). Released by the destructor or when the process ends, so a lock whose holder

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -177,6 +178,40 @@ TEST_F(FileServices, KilledWriterLeavesOldContent) {
   EXPECT_TRUE(files::IsAtomicTempName(names[0])) << names[0];
   EXPECT_FALSE(files::IsAtomicTempName(names[1]));
   EXPECT_EQ(files::FindCaseInsensitive(dir_, "ROUTE.DB"), Path("route.db"));
+}
+
+// Which names are the temporary files of a replacement, and whose: three groups of digits, the
+// first a process id, after a target's name. A user's file named alike is none.
+TEST_F(FileServices, TemporaryFileNamesTellTheirWriter) {
+  struct Case {
+    const char* name;
+    std::optional<long> writer;
+  };
+  const Case cases[] = {
+      {".Baza3.db.ckpt.4242-17-998877.tmp", 4242},
+      {".siec (2024-5-6).db.7-0-0.tmp", 7},
+      {".siec.db.kopia.tmp", std::nullopt},         // no numbers
+      {".siec.db.12-3.tmp", std::nullopt},          // two groups
+      {".siec.db.1-2-3-4.tmp", std::nullopt},       // four
+      {".siec.db.1--3.tmp", std::nullopt},          // an empty group
+      {".siec.db.1-2-3x.tmp", std::nullopt},        // not digits
+      {".siec.db.+1-2-3.tmp", std::nullopt},
+      {"siec.db.1-2-3.tmp", std::nullopt},          // not hidden
+      {"..1-2-3.tmp", std::nullopt},                // no target's name
+      {".1-2-3.tmp", std::nullopt},
+      {".siec.db.1-2-3.tmp.bak", std::nullopt},
+      {".siec.db.0-2-3.tmp", std::nullopt},         // no process has id 0
+      {".siec.db.99999999999-2-3.tmp", std::nullopt},  // beyond any process id
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files::TempFileWriter(c.name), c.writer) << c.name;
+
+  // The names AtomicReplace gives are read back as this process's.
+  Put("route.db", "old");
+  files::AtomicReplace(Path("route.db"), [&](int) {
+    for (const std::string& n : Entries())
+      if (n != "route.db") EXPECT_EQ(files::TempFileWriter(n), static_cast<long>(::getpid())) << n;
+  });
 }
 
 TEST_F(FileServices, CopyOverwrite) {

@@ -4,7 +4,8 @@
 // the open file again after a restart, with its name, state and lock, and F2 saves to it; an edit
 // shows the unsaved state; a run that was killed asks at the next start whether its work stays,
 // holds its file from the start (a second program is refused) and asks before it closes. Programs
-// on different data folders run side by side. The file dialog names project files in Polish.
+// on different data folders run side by side. The file dialog names project files in Polish. F2
+// on a full disk or an unwritable work folder tells why and the program runs on.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -20,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <cerrno>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -33,6 +36,7 @@
 #include "data/ProjectFile.h"
 #include "data/SettingsResources.h"
 #include "platform/files/FileServices.h"
+#include "platform/files/StepProbe.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
@@ -252,6 +256,15 @@ class FileSessionTest : public ::testing::Test {
       return -1;
     }
   }
+  // The archive folder's files with their sizes and times.
+  std::set<std::string> ArchiveFolderListing() const {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(projects / "ARCHIWUM", ec))
+      out.insert(e.path().filename().string() + " " + std::to_string(e.file_size(ec)) + " " +
+                 std::to_string(e.last_write_time(ec).time_since_epoch().count()));
+    return out;
+  }
   // The profile IDs (field N9 of the rows tagged "2") a project file holds.
   static std::set<std::string> ProfileIds(const fs::path& file) {
     const tables::ParadoxData rows = tables::ReadParadoxFile(file);
@@ -413,6 +426,126 @@ TEST_F(FileSessionTest, KilledRunComesBackToItsFileWithTheQuestionAndTheLock) {
   EXPECT_NE(fs::last_write_time(File("kanal1")), before);
   EXPECT_FALSE(Locked("kanal1"));
   EXPECT_EQ(shelltest::HeaderRow(WorkCopy()).Text(36), "Aktualny");
+}
+
+// F2 when the work tables cannot be written into their folder, as its save first does: the disk is
+// full, or the folder may not be written (no right, a read-only medium). The box tells that cause
+// and that folder, the command ends there (no archive copy after it, no call to restart), the
+// program runs on with the edit unsaved, and F2 saves it once the fault is gone. Save As likewise
+// keeps the open file's name and lock.
+TEST_F(FileSessionTest, SaveThatCannotWriteTheWorkTablesTellsWhyAndTheProgramRunsOn) {
+  struct Case {
+    files::Step step;
+    int error;
+    const char* reason;
+    const char* shot;
+  };
+  const Case cases[] = {
+      {files::Step::Write, ENOSPC, "brak miejsca na dysku", "save-work-tables-disk-full"},
+      {files::Step::Create, EACCES, "brak uprawnień do zapisu", "save-work-tables-no-right"},
+      {files::Step::Create, EROFS, "nośnik tylko do odczytu", "save-work-tables-read-only"},
+  };
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(SaveAsFromMenu("kanal1"));
+  const fs::path work = data / std::string(data::kWorkFolderName);
+  // Which create and which write of F2 are the first of the checkpoint's table files (the backup
+  // copy of the file comes before them), learned from an F2 that succeeds.
+  std::map<files::Step, uint64_t> firstOfCheckpoint;
+  {
+    ASSERT_NO_FATAL_FAILURE(TypeProfileId("K0"));
+    files::StepProbe probe;
+    ASSERT_NO_FATAL_FAILURE(Key("F2"));
+    ASSERT_TRUE(WaitUntil([&] { return StateLabel() == "Stan: Aktualny"; }, 5000)) << StateLabel();
+    std::map<files::Step, uint64_t> count;
+    for (const std::string& line : probe.Trace())
+      for (files::Step kind : {files::Step::Create, files::Step::Write}) {
+        if (line.rfind(std::string(files::StepName(kind)) + " ", 0) != 0) continue;
+        ++count[kind];
+        if (!firstOfCheckpoint.count(kind) && line.find(work.string() + "/.") != std::string::npos &&
+            line.find(".ckpt.") != std::string::npos)
+          firstOfCheckpoint[kind] = count[kind];
+      }
+  }
+  ASSERT_EQ(firstOfCheckpoint.size(), 2u);
+  int edit = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
+    const std::string id = "K" + std::to_string(++edit);
+    ASSERT_NO_FATAL_FAILURE(TypeProfileId(QString::fromStdString(id)));
+    ASSERT_TRUE(WaitUntil([&] { return StateLabel() == "Stan: Nie zapisany"; }, 3000)) << StateLabel();
+    const std::set<std::string> savedIds = ProfileIds(File("kanal1"));
+    ASSERT_NE(savedIds, std::set<std::string>{id});
+    const std::set<std::string> archives = ArchiveFolderListing();
+    {
+      files::StepProbe probe;
+      probe.FailAt(c.step, firstOfCheckpoint[c.step], c.error);
+      SeenBox seen;
+      OnNextModal(
+          [&](QWidget* box) {
+            qttest::Screenshot(*box, std::string(c.shot) + qttest::ScreenSuffix() + ".png");
+            auto* ok = box->findChild<QPushButton*>("B1");
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+          },
+          &seen);
+      qttest::UnansweredBoxes others(1000);
+      ASSERT_NO_FATAL_FAILURE(Key("F2"));
+      ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 5000));
+      EXPECT_TRUE(probe.Fired());
+      EXPECT_NE(probe.FiredStep().find(".ckpt."), std::string::npos) << probe.FiredStep();
+      EXPECT_EQ(seen.title.toStdString(), "Błąd zapisu pliku!");
+      EXPECT_EQ(seen.line1.toStdString(), "Dane nie zostały zapisane do pliku: " + File("kanal1").string());
+      EXPECT_EQ(seen.line2.toStdString(), "Przyczyna: " + std::string(c.reason) + " (folder " + work.string() + ").");
+      QApplication::processEvents();
+      EXPECT_TRUE(others.Left().isEmpty()) << others.Left().join("; ").toStdString();
+    }
+    // Running on, the edit kept and still unsaved; neither the file nor its archive written.
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_FALSE(run->Program()->File.RestartRequired);
+    EXPECT_FALSE(run->Program()->Closing);
+    EXPECT_EQ(StateLabel(), "Stan: Nie zapisany");
+    EXPECT_EQ(ProfileIds(File("kanal1")), savedIds);
+    EXPECT_EQ(ArchiveFolderListing(), archives);
+    qttest::Screenshot(Main(), std::string(c.shot) + "-after" + qttest::ScreenSuffix() + ".png");
+
+    // The fault gone, F2 saves the edit.
+    qttest::UnansweredBoxes none(1000);
+    ASSERT_NO_FATAL_FAILURE(Key("F2"));
+    ASSERT_TRUE(WaitUntil([&] { return StateLabel() == "Stan: Aktualny"; }, 5000)) << StateLabel();
+    EXPECT_TRUE(none.Left().isEmpty()) << none.Left().join("; ").toStdString();
+    EXPECT_EQ(ProfileIds(File("kanal1")), std::set<std::string>{id});
+  }
+
+  // Save As meets the same: told alike, and the open file stays kanal1 with its lock.
+  ASSERT_NO_FATAL_FAILURE(TypeProfileId("K9"));
+  ASSERT_TRUE(WaitUntil([&] { return StateLabel() == "Stan: Nie zapisany"; }, 3000)) << StateLabel();
+  {
+    files::StepProbe probe;
+    probe.FailAt(files::Step::Create, 1, EACCES);
+    SeenBox seen;
+    OnNextModal([&](QWidget* dialog) {
+      TypeName("kanal3", nullptr, nullptr, true)(dialog);
+      // The box comes once the dialog has gone.
+      OnNextModal(
+          [](QWidget* box) {
+            auto* ok = box->findChild<QPushButton*>("B1");
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+          },
+          &seen);
+    });
+    ASSERT_NO_FATAL_FAILURE(FileMenuItem("Zapiszjako1"));
+    ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 10000));
+    EXPECT_NE(probe.FiredStep().find(".ckpt."), std::string::npos) << probe.FiredStep();
+    EXPECT_EQ(seen.title.toStdString(), "Błąd zapisu pliku!");
+    EXPECT_EQ(seen.line1.toStdString(), "Dane nie zostały zapisane do pliku: " + File("kanal3").string());
+  }
+  EXPECT_EQ(FileLabel(), "Plik: kanal1");
+  EXPECT_TRUE(Locked("kanal1"));
+  EXPECT_FALSE(fs::exists(File("kanal3")));
+  EXPECT_FALSE(run->Program()->File.RestartRequired);
+  ASSERT_NO_FATAL_FAILURE(SaveAsFromMenu("kanal3"));
+  EXPECT_EQ(ProfileIds(File("kanal3")), std::set<std::string>{"K9"});
 }
 
 // Each data folder has its own running copy: a start on another folder runs beside the first; a
