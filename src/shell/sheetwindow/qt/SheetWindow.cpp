@@ -330,7 +330,8 @@ void SheetWindow::resizeEvent(QResizeEvent* e) {
 
 void SheetWindow::PlaceOverlays() {
   if (!pane_ || !panel_) return;
-  const QRect area = pane_->geometry();
+  // The sheet in this window's coordinates: the panels laid over it stay below the tool panel.
+  const QRect area(pane_->mapTo(this, QPoint(0, 0)), pane_->size());
   panel_->PlaceOptions(area);
   if (print_) print_->Place(QRect(pane_->mapTo(this, QPoint(0, 0)), pane_->size()));
   if (side_) {
@@ -356,15 +357,36 @@ void SheetWindow::PlaceOverlays() {
   GeneratorPanel* g = GeneratorHost ? GeneratorHost(false) : nullptr;
   if (!g) return;
   const bool here = p_.Controls.Checked(controls_.SBGenerator) && p_.Controls.Visible(ctl::FormGDR.PanelGenerator);
+  if (!generatorArea_) {
+    // A sheet lower than the panel scrolls it: its groups keep their heights.
+    generatorArea_ = new QScrollArea(this);
+    generatorArea_->setObjectName("PanelGeneratorDock");
+    generatorArea_->setWidgetResizable(true);
+    generatorArea_->setFrameShape(QFrame::NoFrame);
+    generatorArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    generatorArea_->hide();
+  }
+  const bool holding = g->parentWidget() == generatorArea_->viewport();
   if (here) {
-    if (g->parentWidget() != this) g->DockInto(this);
+    if (!holding) {
+      // The area may still name it from an earlier stay here; it is taken back first.
+      if (generatorArea_->widget() == g) generatorArea_->takeWidget();
+      g->DockInto(generatorArea_);
+      generatorArea_->setWidget(g);
+    }
     // At the sheet's right edge, its whole height when the window has it.
     const QSize size = g->sizeHint();
-    const int w = std::min(size.width(), area.width());
-    g->setGeometry(std::max(0, area.right() + 1 - w), area.top(), w, std::min(size.height(), area.height()));
-    ui::qt::RaiseOverSiblings(g);
-  } else if (g->parentWidget() == this) {
+    const int bar = size.height() > area.height() ? generatorArea_->verticalScrollBar()->sizeHint().width() : 0;
+    const int w = std::min(size.width() + bar, area.width());
+    generatorArea_->setGeometry(std::max(0, area.right() + 1 - w), area.top(), w, std::min(size.height(), area.height()));
+    generatorArea_->show();
+    ui::qt::RaiseOverSiblings(generatorArea_);
+  } else if (holding) {
+    generatorArea_->takeWidget();
     g->Undock();
+    generatorArea_->hide();
+  } else {
+    generatorArea_->hide();
   }
 }
 
