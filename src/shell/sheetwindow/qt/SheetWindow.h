@@ -150,6 +150,8 @@ class SheetWindow : public QWidget, private data::TProgramListener {
   PlanMapControls* maps_ = nullptr;
   SheetPrintPanel* print_ = nullptr;
   SheetSidePanels* side_ = nullptr;
+  // Holds the side panel over the sheet's left side.
+  QScrollArea* sideArea_ = nullptr;
   bool printShown_ = false;
   editor::qt::SheetEditor* editor_ = nullptr;
   MapImportPanel* import_ = nullptr;

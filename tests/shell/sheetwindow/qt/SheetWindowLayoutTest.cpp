@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "view/SheetTransform.h"
+
 #include <string>
 
 #include "view/qt/SampleNetworkRun.h"
@@ -56,6 +58,60 @@ TEST_F(SheetWindowLayoutTest, TheEditorSwitchIsInSightAsTheWindowOpens) {
     QTest::mouseClick(vodura, Qt::LeftButton, {}, vodura->rect().center());
     EXPECT_TRUE(WaitUntil([&] { return !editor->isVisible(); }, 3000));
   }
+}
+
+// The plan's editor switched on by "Vodura", its "Lokalizacja" pressed, the side panel's "Dane" and
+// "Sterowanie" unfolded, then Esc: at every step the side panel stands beside the editor's panel,
+// never over it nor over the status line (it scrolls on a low sheet), and "Lokalizacja" leaves the
+// drawing where it was.
+TEST_F(SheetWindowLayoutTest, TheSidePanelNeverCoversTheEditorsPanel) {
+  view::qt::SheetPane* pane = OpenSheetPane("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(qttest::WaitForPaneToSettle(*pane));
+  QWidget& window = *pane->window();
+  QWidget* side = window.findChild<QWidget*>("PanelSide");
+  QWidget* editor = window.findChild<QWidget*>("PanelEdycjaHolder");
+  ASSERT_TRUE(side && editor);
+  auto click = [&](const char* name) {
+    auto* b = window.findChild<QAbstractButton*>(name);
+    ASSERT_TRUE(b && b->isVisible()) << name;
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+  };
+  auto check = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    // As the click's events end, and once the layout has settled.
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 0) QApplication::processEvents();
+      else ASSERT_TRUE(qttest::WaitForPaneToSettle(*pane));
+      // What shows of the panel lies on the sheet: never over the status line below it.
+      const QRect shown = side->visibleRegion().boundingRect().translated(side->mapTo(&window, QPoint(0, 0)));
+      EXPECT_TRUE(PlaceIn(*pane->parentWidget(), window).contains(shown))
+          << "pass " << pass << ": the side panel reaches to " << shown.bottom() << ", the sheet ends at "
+          << PlaceIn(*pane->parentWidget(), window).bottom();
+      if (!editor->isVisible()) {
+        EXPECT_EQ(side->mapTo(&window, QPoint(0, 0)).x(), PlaceIn(*pane, window).left());
+        continue;
+      }
+      const QRect over = PlaceIn(*side, window).intersected(PlaceIn(*editor, window));
+      EXPECT_TRUE(over.isEmpty()) << "pass " << pass << ": the side panel covers " << over.width() << "x"
+                                  << over.height() << " px of the editor's panel";
+    }
+  };
+  click("SBVodura");
+  check("Vodura");
+  qttest::Screenshot(window, "plan-editor-and-side-panel" + qttest::ScreenSuffix() + ".png");
+  const view::TSheetTransform before = pane->Transform();
+  click("SBLokalizacja");
+  check("Lokalizacja");
+  EXPECT_EQ(pane->Transform().PanX, before.PanX) << "Lokalizacja moved the drawing sideways";
+  for (const char* unfold : {"SBSterowanie", "SBDane"}) {
+    click(unfold);
+    check(unfold);
+  }
+  qttest::Screenshot(window, "plan-editor-and-side-panel-unfolded" + qttest::ScreenSuffix() + ".png");
+  QTest::keyClick(pane, Qt::Key_Escape);
+  check("Esc");
+  EXPECT_FALSE(editor->isVisible());
 }
 
 // "Generator" pressed in the profile's window: the panel lies over the sheet's right side and no
