@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <cstdlib>
@@ -41,7 +42,16 @@ class PlanDxfMapStatusTest : public qttest::SampleNetworkRun {
   }
   std::string Status() { return Find<QLabel>("STView1")->text().toStdString(); }
   // The pointer moved onto a button of the top panel.
-  static void PointAt(QWidget* w) { QTest::mouseMove(w, w->rect().center()); }
+  // A button the window's tool panel holds out of sight on a small screen is scrolled to first, as
+  // the user scrolls the panel.
+  static void PointAt(QWidget* w) {
+    for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(up)) {
+        area->ensureWidgetVisible(w);
+        break;
+      }
+    QTest::mouseMove(w, w->rect().center());
+  }
   // The strip on screen: its title and text; empty when none shows.
   std::pair<std::string, std::string> Strip() {
     QWidget* strip = run->Shell()->HintStrip();

@@ -282,10 +282,14 @@ TEST_F(PlanWholeViewTest, TheMapListAndTheWholeDrawingStandRightOfThePanelMenu) 
     ASSERT_TRUE(WaitUntil([&] { return Find<QWidget>("PanelEdycjaHolder") && Find<QWidget>("PanelEdycjaHolder")->isVisible(); }, 3000));
     Settle();
     Whole();
-    const int covered = side->geometry().right() + 1 - pane->mapTo(side->parentWidget(), QPoint(0, 0)).x();
+    // What shows of the panel (its holder may cut it at the sheet's foot), in the pane's pixels.
+    QWidget* window = pane->window();
+    const QRect shown = side->visibleRegion().boundingRect().translated(side->mapTo(window, QPoint(0, 0)));
+    const QPoint paneAt = pane->mapTo(window, QPoint(0, 0));
+    const int covered = shown.right() + 1 - paneAt.x();
     ASSERT_GT(covered, 20) << "the panel lies over the pane";
     const QImage picture = pane->Picture().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(Ink(picture, 0, covered - 1, side->geometry().bottom()), 0) << "nothing drawn under the panel";
+    EXPECT_EQ(Ink(picture, 0, covered - 1, shown.bottom() - paneAt.y()), 0) << "nothing drawn under the panel";
     EXPECT_GT(Ink(picture, covered, picture.width()), 200) << "the drawing right of it";
     qttest::Screenshot(*pane->window(), std::string("plan-editor-whole-") + screen.name + ".png");
     ClickWhereShown(vodura);

@@ -73,8 +73,11 @@ class SheetConfigDockTest : public qttest::SampleNetworkRun {
     ASSERT_TRUE(side && dock);
     EXPECT_EQ(w->DockedIn(), dock);
     EXPECT_TRUE(dock->isVisible());
-    EXPECT_EQ(dock->geometry().left(), side->geometry().right() + 1);
-    EXPECT_EQ(dock->geometry().top(), side->geometry().top());
+    // The panel stands in a holder laid over the sheet: compared where both stand in the window.
+    const QRect dockAt(dock->mapTo(&sheet, QPoint(0, 0)), dock->size());
+    const QRect sideShown = side->visibleRegion().boundingRect().translated(side->mapTo(&sheet, QPoint(0, 0)));
+    EXPECT_EQ(dockAt.left(), sideShown.right() + 1);
+    EXPECT_EQ(dockAt.top(), sideShown.top());
     EXPECT_FALSE(sheet.Pane().ShortcutsEnabled()) << "docked, the window has the view's keys";
   }
   void Shot(QWidget& w, const std::string& file) {

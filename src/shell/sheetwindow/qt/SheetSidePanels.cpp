@@ -191,7 +191,8 @@ void SheetSidePanels::ShowFamilyLabel() {
 
 void SheetSidePanels::WatchImportGrid() {
   if (importGrid_ || !parentWidget()) return;
-  importGrid_ = parentWidget()->findChild<QWidget*>("PanelImport");
+  // The panel stands in a holder: the import panel is found from the window that holds both.
+  importGrid_ = window()->findChild<QWidget*>("PanelImport");
   if (!importGrid_) return;
   importGrid_->installEventFilter(this);
   MenuClicked();

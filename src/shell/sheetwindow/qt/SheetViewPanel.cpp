@@ -152,6 +152,36 @@ void SheetViewPanel::BuildTop(bool plan) {
     v->addLayout(tools);
   }
 
+  // The editor's switch and its rounding steps, near the left: "Vodura" in sight without scrolling
+  // the panel on a small screen.
+  {
+    auto [box, v] = column(QString());
+    box->setObjectName("GBZaokr");
+    v->addWidget(Tool(box, ui_.SBVodura, Q("Vodura"), [&s] { s.SBVoduraClick(); }));
+    auto* steps = new QGridLayout();
+    auto* distance = new QLabel(Q("Odległość:"), box);
+    distance->setObjectName(Name(ui_.LabelOdl));
+    binder_.Follow(ui_.LabelOdl, distance);
+    steps->addWidget(distance, 0, 0);
+    steps->addWidget(Combo(box, ui_.CBox1,
+                           {Q("Auto"), Q("co 5 cm"), Q("co 10 cm"), Q("co 20 cm"), Q("co 25 cm"), Q("co 50 cm"),
+                            Q("co 1 m")},
+                           &L::CBox1Change),
+                     0, 1);
+    if (plan) {
+      auto* angle = new QLabel(Q("Kąt:"), box);
+      angle->setObjectName(Name(ui_.LabelKt));
+      binder_.Follow(ui_.LabelKt, angle);
+      steps->addWidget(angle, 1, 0);
+      steps->addWidget(Combo(box, ui_.CBox2,
+                             {Q("wył."), Q("co 0.5 °"), Q("co 1 °"), Q("co 2 °"), Q("co 2.5 °"), Q("co 5 °"),
+                              Q("co 10 °")},
+                             &L::CBox2Change),
+                       1, 1);
+    }
+    v->addLayout(steps);
+  }
+
   // The view: background, scales, detail level.
   {
     auto [box, v] = column(QString());
@@ -244,35 +274,6 @@ void SheetViewPanel::BuildTop(bool plan) {
       ++n;
     }
     v->addLayout(filters);
-  }
-
-  // The editor's switch and its rounding steps.
-  {
-    auto [box, v] = column(QString());
-    box->setObjectName("GBZaokr");
-    v->addWidget(Tool(box, ui_.SBVodura, Q("Vodura"), [&s] { s.SBVoduraClick(); }));
-    auto* steps = new QGridLayout();
-    auto* distance = new QLabel(Q("Odległość:"), box);
-    distance->setObjectName(Name(ui_.LabelOdl));
-    binder_.Follow(ui_.LabelOdl, distance);
-    steps->addWidget(distance, 0, 0);
-    steps->addWidget(Combo(box, ui_.CBox1,
-                           {Q("Auto"), Q("co 5 cm"), Q("co 10 cm"), Q("co 20 cm"), Q("co 25 cm"), Q("co 50 cm"),
-                            Q("co 1 m")},
-                           &L::CBox1Change),
-                     0, 1);
-    if (plan) {
-      auto* angle = new QLabel(Q("Kąt:"), box);
-      angle->setObjectName(Name(ui_.LabelKt));
-      binder_.Follow(ui_.LabelKt, angle);
-      steps->addWidget(angle, 1, 0);
-      steps->addWidget(Combo(box, ui_.CBox2,
-                             {Q("wył."), Q("co 0.5 °"), Q("co 1 °"), Q("co 2 °"), Q("co 2.5 °"), Q("co 5 °"),
-                              Q("co 10 °")},
-                             &L::CBox2Change),
-                       1, 1);
-    }
-    v->addLayout(steps);
   }
 
   // The plan's coordinate origin as set; the map controls make its edits editable.

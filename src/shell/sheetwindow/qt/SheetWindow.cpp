@@ -153,6 +153,14 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   // The panel menu, the data and navigation buttons and the profile's layout and range, laid over
   // the sheet's left side.
   side_ = new SheetSidePanels(p_, *pane_, plan_, panel_->findChild<QWidget*>("PanelKonfig"), run, this);
+  // Over a sheet lower than the unfolded panels they scroll: the status line below stays in sight.
+  sideArea_ = new QScrollArea(this);
+  sideArea_->setObjectName("PanelSideHolder");
+  sideArea_->setFrameShape(QFrame::NoFrame);
+  sideArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sideArea_->setWidget(side_);
+  // The panel sizes itself to what it shows; the holder follows.
+  side_->installEventFilter(this);
   links.ShowConfigPanel = [this] { side_->MenuClicked(); };
   work->addWidget(&editor_->Holder());
   work->addWidget(splitter_, 1);
@@ -319,7 +327,9 @@ bool SheetWindow::eventFilter(QObject* watched, QEvent* e) {
     pane_->SetViewActive(false);
     panel_->Logic().FormDeactivate();
   }
-  if (watched == splitter_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) PlaceOverlays();
+  if ((watched == splitter_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) ||
+      (watched == side_ && e->type() == QEvent::Resize))
+    PlaceOverlays();
   return QWidget::eventFilter(watched, e);
 }
 
@@ -330,21 +340,27 @@ void SheetWindow::resizeEvent(QResizeEvent* e) {
 
 void SheetWindow::PlaceOverlays() {
   if (!pane_ || !panel_) return;
-  const QRect area = pane_->geometry();
+  // The sheet in this window's coordinates: the panels laid over it stay below the tool panel.
+  const QRect area(pane_->mapTo(this, QPoint(0, 0)), pane_->size());
   panel_->PlaceOptions(area);
   if (print_) print_->Place(QRect(pane_->mapTo(this, QPoint(0, 0)), pane_->size()));
-  if (side_) {
+  if (sideArea_) {
+    // At the sheet's top left, never lower than the sheet.
     const QPoint at = splitter_->mapTo(this, QPoint(0, 0));
     const QSize size = side_->sizeHint();
-    side_->setGeometry(at.x(), at.y(), size.width(), std::min(size.height(), std::max(0, height() - at.y())));
-    ui::qt::RaiseOverSiblings(side_);
-    // The whole drawing stands right of the panel, never under it.
-    pane_->SetCoveredLeft(side_->isHidden() ? 0 : side_->geometry().right() + 1 - pane_->mapTo(this, QPoint(0, 0)).x());
+    const int room = splitter_->height();
+    const int bar = size.height() > room ? sideArea_->verticalScrollBar()->sizeHint().width() : 0;
+    sideArea_->setVerticalScrollBarPolicy(bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    sideArea_->setGeometry(at.x(), at.y(), size.width() + bar, std::max(0, std::min(size.height(), room)));
+    ui::qt::RaiseOverSiblings(sideArea_);
+    // The whole drawing stands right of the panel, never under it: the panel's width, wherever the
+    // window's layout has got to.
+    pane_->SetCoveredLeft(sideArea_->isHidden() ? 0 : sideArea_->width());
   }
   if (docked_ && dockArea_ && docked_->DockedIn() == dockArea_) {
     // Beside the panel menu, at the sheet's top, as large as the sheet lets it be.
     const QRect sheet(splitter_->mapTo(this, QPoint(0, 0)), splitter_->size());
-    const int left = side_ && side_->isVisible() ? side_->geometry().right() + 1 : sheet.left();
+    const int left = sideArea_ && sideArea_->isVisible() ? sideArea_->geometry().right() + 1 : sheet.left();
     const QSize want = docked_->Contents().sizeHint().expandedTo(QSize(kConfigWindowWidth, kConfigExpandedHeight)) +
                        QSize(dockArea_->verticalScrollBar()->sizeHint().width() + 2 * dockArea_->frameWidth(),
                              2 * dockArea_->frameWidth());
@@ -356,15 +372,40 @@ void SheetWindow::PlaceOverlays() {
   GeneratorPanel* g = GeneratorHost ? GeneratorHost(false) : nullptr;
   if (!g) return;
   const bool here = p_.Controls.Checked(controls_.SBGenerator) && p_.Controls.Visible(ctl::FormGDR.PanelGenerator);
+  if (!generatorArea_) {
+    // A sheet lower than the panel scrolls it: its groups keep their heights.
+    generatorArea_ = new QScrollArea(this);
+    generatorArea_->setObjectName("PanelGeneratorDock");
+    generatorArea_->setFrameShape(QFrame::NoFrame);
+    generatorArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    generatorArea_->hide();
+  }
+  const bool holding = g->parentWidget() == generatorArea_->viewport();
   if (here) {
-    if (g->parentWidget() != this) g->DockInto(this);
+    if (!holding) {
+      // The area may still name it from an earlier stay here; it is taken back first.
+      if (generatorArea_->widget() == g) generatorArea_->takeWidget();
+      g->DockInto(generatorArea_);
+      generatorArea_->setWidget(g);
+    }
     // At the sheet's right edge, its whole height when the window has it.
     const QSize size = g->sizeHint();
-    const int w = std::min(size.width(), area.width());
-    g->setGeometry(std::max(0, area.right() + 1 - w), area.top(), w, std::min(size.height(), area.height()));
-    ui::qt::RaiseOverSiblings(g);
-  } else if (g->parentWidget() == this) {
+    const int bar = size.height() > area.height() ? generatorArea_->verticalScrollBar()->sizeHint().width() : 0;
+    // The bar set as the height asks, not as needed: the panel's wrapped texts would otherwise
+    // toggle it with every width they get.
+    generatorArea_->setVerticalScrollBarPolicy(bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int w = std::min(size.width() + bar, area.width());
+    // Sized here, not by the area: its wrapped texts and the area's resizes would chase each other.
+    g->resize(w - bar, size.height());
+    generatorArea_->setGeometry(std::max(0, area.right() + 1 - w), area.top(), w, std::min(size.height(), area.height()));
+    generatorArea_->show();
+    ui::qt::RaiseOverSiblings(generatorArea_);
+  } else if (holding) {
+    generatorArea_->takeWidget();
     g->Undock();
+    generatorArea_->hide();
+  } else {
+    generatorArea_->hide();
   }
 }
 

@@ -139,6 +139,8 @@ class SheetWindow : public QWidget, private data::TProgramListener {
   QPointer<ConfigWindow> docked_;
   // Holds the docked configuration window's pages, scrolled when the sheet is lower than they.
   QScrollArea* dockArea_ = nullptr;
+  // Holds the generator panel docked here, scrolled when the sheet is lower than it.
+  QScrollArea* generatorArea_ = nullptr;
 
   data::Program& p_;
   bool plan_;
@@ -148,6 +150,8 @@ class SheetWindow : public QWidget, private data::TProgramListener {
   PlanMapControls* maps_ = nullptr;
   SheetPrintPanel* print_ = nullptr;
   SheetSidePanels* side_ = nullptr;
+  // Holds the side panel over the sheet's left side.
+  QScrollArea* sideArea_ = nullptr;
   bool printShown_ = false;
   editor::qt::SheetEditor* editor_ = nullptr;
   MapImportPanel* import_ = nullptr;
