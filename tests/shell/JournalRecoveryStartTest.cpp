@@ -29,19 +29,25 @@ namespace {
 
 class JournalRecoveryStartTest : public MainFormFixture {
  protected:
+  // The program stopped, and its work folder put back as it stood while it ran (`suffix` names the
+  // copy kept beside): what a crash or a cut leaves. The work folder.
+  fs::path StopLeavingTheWorkFolder(const std::string& suffix) {
+    const fs::path work = folder / std::string(data::kWorkFolderName);
+    const fs::path kept = folder.string() + suffix;
+    fs::remove_all(kept);
+    fs::copy(work, kept, fs::copy_options::recursive);
+    Stop();
+    fs::remove_all(work);
+    fs::copy(kept, work, fs::copy_options::recursive);
+    return work;
+  }
   // Two profiles added after the start, each an action; then what a crash leaves of the work
   // folder, its journal changed by `damage`, and the next start.
   void CrashAndRestart(const std::function<void(const fs::path& journal)>& damage) {
     Start();
     compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
     compute::AddProfile(P(), ui::Shell(), 1, 3, 0, 0);
-    const fs::path work = folder / std::string(data::kWorkFolderName);
-    const fs::path crashed = folder.string() + "-crashed";
-    fs::remove_all(crashed);
-    fs::copy(work, crashed, fs::copy_options::recursive);
-    Stop();
-    fs::remove_all(work);
-    fs::copy(crashed, work, fs::copy_options::recursive);
+    const fs::path work = StopLeavingTheWorkFolder("-crashed");
     ASSERT_GT(fs::file_size(work / "tables.journal"), 0u);
     damage(work / "tables.journal");
     fs::remove(folder / std::string(ui::kMessageLogName));
@@ -104,13 +110,7 @@ TEST_F(JournalRecoveryStartTest, APowerCutAfterASaveLosesNoCommittedEdit) {
     ASSERT_EQ(P().DM->Profile.RecordCount(), 4);
 
     // The work folder as the cut leaves it: every committed action is in the journal.
-    const fs::path work = folder / std::string(data::kWorkFolderName);
-    const fs::path crashed = folder.string() + "-cut";
-    fs::remove_all(crashed);
-    fs::copy(work, crashed, fs::copy_options::recursive);
-    Stop();
-    fs::remove_all(work);
-    fs::copy(crashed, work, fs::copy_options::recursive);
+    const fs::path work = StopLeavingTheWorkFolder("-cut");
     ASSERT_GT(fs::file_size(work / "tables.journal"), 0u);
     st.leave(WorkCopy(), beforeSave);
 
