@@ -173,21 +173,8 @@ TPointFile CopyIntoPoint(const fs::path& from, const fs::path& to) {
     files::UnflushedReplacement out(to);
     const int in = OpenToRead(from);
     const Closer closer{in};
+    files::CopyContent(in, out.Fd(), from, to);
     std::unique_ptr<char[]> buffer(new char[kCrcPiece]);
-    bool kernel = true;
-    for (;;) {
-      const int64_t n = kernel ? files::CopyRange(in, out.Fd(), size_t{1} << 30) : 0;
-      if (n > 0) continue;
-      if (n < 0 && errno != ENOSYS && errno != EXDEV && errno != EINVAL && errno != EOPNOTSUPP)
-        throw files::FileError("Cannot copy to " + to.string(), errno);
-      if (n == 0 && kernel) break;
-      kernel = false;
-      const ssize_t got = ::read(in, buffer.get(), kCrcPiece);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw files::FileError("Cannot read " + from.string(), errno);
-      if (got == 0) break;
-      files::WriteAll(out.Fd(), buffer.get(), static_cast<size_t>(got));
-    }
     file = Checksum(in, buffer.get(), to);
     out.Commit();
   } catch (const files::FileError& e) {

@@ -65,33 +65,6 @@ std::string TempName(const fs::path& target) {
          std::to_string(rng() % 1000000000ull) + ".tmp";
 }
 
-void CopyContent(int in, int out, const fs::path& from, const fs::path& to) {
-  // copy_file_range lets the kernel (or a reflinking file system) move the bytes; fall back to
-  // plain reads and writes where it is not offered.
-  bool useKernel = true;
-  for (;;) {
-    if (useKernel) {
-      const int64_t n = CopyRange(in, out, size_t{1} << 30);
-      if (n > 0) continue;
-      if (n == 0) return;
-      if (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP ||
-          errno == EBADF) {
-        useKernel = false;
-        continue;
-      }
-      Fail("Cannot copy to", to, errno);
-    }
-    char buf[1 << 16];
-    const ssize_t n = ::read(in, buf, sizeof buf);
-    if (n == 0) return;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("Cannot read", from, errno);
-    }
-    WriteAll(out, buf, static_cast<size_t>(n));
-  }
-}
-
 }  // namespace
 
 std::string FailureReason(int err) {
@@ -148,6 +121,34 @@ std::vector<fs::path> RemoveAbandonedTempFiles(const fs::path& folder) {
   }
   return removed;
 }
+
+void CopyContent(int in, int out, const fs::path& from, const fs::path& to) {
+  // copy_file_range lets the kernel (or a reflinking file system) move the bytes; fall back to
+  // plain reads and writes where it is not offered.
+  bool useKernel = true;
+  for (;;) {
+    if (useKernel) {
+      const int64_t n = CopyRange(in, out, size_t{1} << 30);
+      if (n > 0) continue;
+      if (n == 0) return;
+      if (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP ||
+          errno == EBADF) {
+        useKernel = false;
+        continue;
+      }
+      Fail("Cannot copy to", to, errno);
+    }
+    char buf[1 << 16];
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n == 0) return;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read", from, errno);
+    }
+    WriteAll(out, buf, static_cast<size_t>(n));
+  }
+}
+
 
 void CopyFileOverwrite(const fs::path& from, const fs::path& to) {
   FdGuard in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));

@@ -31,6 +31,10 @@ std::string FailureReason(int err);
 // Copies `from` over `to` (replacing it atomically: written beside, flushed, renamed). The copy
 // keeps the permissions of the file it replaces (a new one gets the umask's), not those of `from`.
 void CopyFileOverwrite(const fs::path& from, const fs::path& to);
+// Copies what is left of `in` from its offset to `out` (by the kernel, or a reflink where the file
+// system has them; plain reads and writes where it offers neither); throws FileError naming
+// `from` or `to`.
+void CopyContent(int in, int out, const fs::path& from, const fs::path& to);
 
 // Replaces `target` with the bytes that `write` puts into the stream-like sink: the content goes to
 // a temporary file in the same folder, is flushed to disk (fsync), renamed over the target, and the
