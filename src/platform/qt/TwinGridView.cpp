@@ -149,9 +149,12 @@ bool LeavesCell(const QKeyEvent& e) {
 void CursorGridView::keyPressEvent(QKeyEvent* e) {
   // The editor's text goes in before the sheet or the view act on the key (an append on the last
   // row, a move): what was typed is never left behind in a closed editor.
-  if (Editing() && LeavesCell(*e) && !CommitEditor()) {
-    e->accept();
-    return;
+  if (Editing() && LeavesCell(*e)) {
+    if (downFlag_.controls) downFlag_.controls->SetChecked(downFlag_.id, e->key() == Qt::Key_Down);
+    if (!CommitEditor()) {
+      e->accept();
+      return;
+    }
   }
   if (KeyHandler) {
     bool handled = false;

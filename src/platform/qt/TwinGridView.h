@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/GridCells.h"
 
 class QKeyEvent;
@@ -42,6 +43,9 @@ class CursorGridView : public QTableView {
   // (Up, Down, Page Up, Page Down, Tab) first commits an open cell editor, as Enter does; a refused
   // value keeps the grid where it is and the key goes no further.
   std::function<bool(QKeyEvent&)> KeyHandler;
+  // The sheet's "last key was Down" flag: a key that leaves the cell sets or clears it before the
+  // editor's text is committed, so the commit's sideways move sees that Down moves down.
+  void KeepsDownFlag(ui::Controls& controls, ui::ControlId flag) { downFlag_ = {&controls, flag}; }
   // Leaving the grid (the focus going elsewhere) drops a pending insert.
   bool CancelInsertOnExit = false;
   // Ctrl+Delete deletes the cursor's row (a pending insert is dropped), as one user's command: the
@@ -81,6 +85,10 @@ class CursorGridView : public QTableView {
   bool refusedAtCommit_ = false;  // the last commit of an editor was refused
   bool refusedInPress_ = false;   // ... by a mouse press that took the keyboard from it
   std::vector<std::function<void()>> whenNotEditing_;
+  struct DownFlag {
+    ui::Controls* controls = nullptr;
+    ui::ControlId id;
+  } downFlag_;
 };
 
 class TwinGridView : public QWidget {

@@ -278,6 +278,7 @@ QWidget* GeologySheetWindow::BuildGrid(GeologyGrid grid, QWidget* page) {
   connect(g, &QWidget::customContextMenuRequested, this,
           [this, g](const QPoint& at) { popup_->popup(g->viewport()->mapToGlobal(at)); });
   g->KeyHandler = [this, grid](QKeyEvent& e) { return OnGridKey(grid, e); };
+  g->KeepsDownFlag(p_.Controls, ctl::FormGeologia.MovedDown);
   connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, grid] { OnColumnChanged(grid); });
   grids_[Index(grid)] = g;
 

@@ -189,6 +189,7 @@ qtgrid::TwinGridView* NetworkSheetWindow::BuildGrids(NetworkPage page, QWidget* 
   grids->Fixed().setStyleSheet("QTableView { background: silver; }");
   grids->Editable().CancelInsertOnExit = true;
   grids->Editable().KeyHandler = [this](QKeyEvent& e) { return KeyPressed(e); };
+  grids->Editable().KeepsDownFlag(p_.Controls, ctl::FormSiec.MovedDown);
   grids->Editable().DeletesRowOnCtrlDelete = true;
   grids->Editable().installEventFilter(this);
   grids->Editable().viewport()->installEventFilter(this);

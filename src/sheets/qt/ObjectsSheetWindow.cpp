@@ -387,6 +387,7 @@ void ObjectsSheetWindow::BuildGrids(QVBoxLayout* v) {
     if (!editable) return;
     g.setItemDelegate(new qtgrid::CellPainterDelegate(*model_, editPainter, &g));
     g.KeyHandler = [this](QKeyEvent& e) { return OnGridKey(e); };
+    g.KeepsDownFlag(p_.Controls, ctl::FormObiekty.MovedDown);
     g.CancelInsertOnExit = true;
     g.DeletesRowOnCtrlDelete = true;
     connect(g.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { NoteColumn(); });

@@ -557,6 +557,7 @@ void RouteSheetWindow::BindGrid(RoutePage page, CursorGridView& grid, const char
     Run([&] { sheet_->CellClick(Model(page).FieldOf(cur.column())); });
   });
   grid.KeyHandler = [this, page, &grid](QKeyEvent& e) { return GridKeyDown(page, grid, e); };
+  grid.KeepsDownFlag(p_.Controls, ctl::FormTrasa.MovedDown);
   // Deleting a point: the route's delete handler refuses it outside PRZEBIEG and asks for a node.
   grid.DeletesRowOnCtrlDelete = true;
   grid.installEventFilter(this);

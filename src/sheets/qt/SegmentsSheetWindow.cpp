@@ -262,6 +262,7 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
       editable.installEventFilter(this);
     }
     editable.KeyHandler = [this](QKeyEvent& e) { return OnGridKey(e); };
+    editable.KeepsDownFlag(p_.Controls, ctl::FormOdcinki.MovedDown);
     // The segments' delete handler says where a segment is deleted.
     editable.DeletesRowOnCtrlDelete = true;
     const TSegmentPage which = layout.Page;

@@ -527,6 +527,36 @@ TEST_F(RouteAppendSessionTest, TheKeyOrClickThatLeavesACellCommitsWhatWasTypedFi
   qttest::Screenshot(*Route().window(), "route-commit-on-leaving" + ScreenSuffix() + ".png");
 }
 
+// Levels typed down a column with Down stay in that column: the sideways cursor moves on after
+// Return, never after Down, as the new user typed terrain levels down TRASA.
+TEST_F(RouteAppendSessionTest, LevelsTypedDownAColumnWithDownStayInTheirColumn) {
+  qttest::UnansweredBoxes boxes(800);
+  OpenRouteSheet();
+  TypeRoute({"30", "50", "20"});
+  ASSERT_EQ(Rows(), 4);
+  ASSERT_TRUE(Caption(Route().window()).contains("przesuwanie kursora w bok"));
+  Click(0, rf::ORTi);
+  const char* levels[] = {"120.5", "119", "118.25"};
+  for (const char* level : levels) {
+    Type(level);
+    Key(Qt::Key_Down);
+  }
+  EXPECT_EQ(Cell(0, rf::ORTi), "120.50");
+  EXPECT_EQ(Cell(1, rf::ORTi), "119.00");
+  EXPECT_EQ(Cell(2, rf::ORTi), "118.25");
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(Cell(r, rf::ORTp), "") << "row " << r;
+  EXPECT_EQ(Grid().currentIndex().row(), 3);
+  EXPECT_EQ(Model().FieldOf(Grid().currentIndex().column()), rf::ORTi) << "Down keeps the column";
+  // Return still moves on to the next column.
+  Type("117");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Cell(3, rf::ORTi), "117.00");
+  EXPECT_NE(Model().FieldOf(Grid().currentIndex().column()), rf::ORTi) << "Return moves sideways";
+  EXPECT_TRUE(boxes.Left().isEmpty()) << boxes.Left().join("; ").toStdString();
+  ExpectNoStrayEditors();
+  qttest::Screenshot(*Route().window(), "route-levels-typed-down" + ScreenSuffix() + ".png");
+}
+
 // The grid's Ctrl+Delete deletes a point with the route's own rules: a node asks first, the first
 // point stays with the hint, other pages say where points are deleted. A node added with Insert is
 // named after the node before it.
