@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -401,13 +402,46 @@ void QtShell::HideHintStrip() {
   }
 }
 
+namespace {
+
+// Closes of windows asked while the program waits are done once it goes on: the pause lies inside
+// an edit's handler, and a window closed now would be deleted under the edit still running in it.
+// Most window systems send the close as input, which the pause holds back anyway; not all do.
+class HeldCloses : public QObject {
+ public:
+  HeldCloses() { qApp->installEventFilter(this); }
+  ~HeldCloses() override {
+    qApp->removeEventFilter(this);
+    for (const QPointer<QWidget>& w : held_)
+      if (w) QTimer::singleShot(0, w.data(), [w] { w->close(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Close || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (!w->isWindow()) return false;
+    if (!held_.contains(w)) held_.push_back(w);
+    e->ignore();
+    return true;
+  }
+
+ private:
+  QList<QPointer<QWidget>> held_;
+};
+
+}  // namespace
+
 void QtShell::Pause(int ms) {
   // The windows go on painting and the hint strip's timer runs while the program waits. Keys,
-  // clicks and close requests wait for the end of the pause: the pause lies inside an edit's
-  // handler, and a window closed now would be deleted under the edit still running in it.
+  // clicks and close requests wait for the end of the pause.
+  HeldCloses closes;
   QEventLoop wait;
   QTimer::singleShot(std::max(ms, 0), &wait, &QEventLoop::quit);
   wait.exec(QEventLoop::ExcludeUserInputEvents);
+  // What the pause held back is read at the loop's next turn, not with the user's next input: the
+  // window system's queue is only looked at again when something wakes the loop.
+  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
 }
 
 bool QtShell::RunInBackground(std::string_view line1, std::string_view line2,

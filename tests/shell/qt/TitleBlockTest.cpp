@@ -13,8 +13,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -119,6 +121,86 @@ class TitleBlockQtTest : public ::testing::Test {
     return s == QSize(1280, 1024) ? "" : "-" + std::to_string(s.width()) + "x" + std::to_string(s.height());
   }
 
+  // The close that reaches the program while it waits for the found title block's hint to be
+  // read: the close waits for the edit, which ends first, and F4 in the main window then writes the
+  // drawing. Closed during the wait, the window and its grid went under the commit still running in
+  // them and the program crashed.
+  void CloseWhileTheFoundBlockIsShown(const std::function<bool(QWidget&)>& closeWindow) {
+    qttest::UnansweredBoxes guard(4000);
+    // The desktop: a project added, its name typed and left by Esc, then deleted again.
+    QAbstractItemView& projects = *Main().findChild<QAbstractItemView*>("DBGrid1");
+    Main().findChild<QPushButton*>("SBDodaj")->click();
+    Main().findChild<QPushButton*>("SBDodaj")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(P().DM->Projekty.Fields(field::Projekt).AsInteger(), 3);
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    const QModelIndex name = projects.model()->index(2, 1);
+    QTest::mouseClick(projects.viewport(), Qt::LeftButton, {}, projects.visualRect(name).center());
+    qttest::TypeText(&projects, "N");
+    auto* nameEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(nameEditor, nullptr);
+    qttest::TypeText(nameEditor, "owy");
+    QTest::keyClick(nameEditor, Qt::Key_Escape);
+    qttest::OnNextModal(qttest::Press("B1"));
+    Main().findChild<QPushButton*>("SBUsun")->click();
+    ASSERT_TRUE(WaitUntil([&] { return projects.model()->rowCount() == 2; }, 5000));
+    ASSERT_EQ(P().DM->Projekty.Fields(field::Projekt).AsInteger(), 2);
+
+    shell::qt::ConfigWindows& config = Main().Config();
+    auto openOptions = [&]() -> qtgrid::CursorGridView* {
+      EXPECT_NO_FATAL_FAILURE(Activate(Main()));
+      EXPECT_TRUE(qttest::PressKey("Ctrl+F10"));
+      EXPECT_TRUE(WaitUntil([&] { return config.Options() && config.Options()->isVisible() && !P().BusyFlag; }));
+      QTest::qWait(50);  // the window's controls are filled just after it shows
+      return config.Options() ? config.Options()->findChild<qtgrid::CursorGridView*>("DBGridPkt") : nullptr;
+    };
+    // Project 2: the name stored, the window closed by its key after the hint's wait.
+    qtgrid::CursorGridView* grid = openOptions();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TypeInto(*grid, "Firma"));
+    EXPECT_EQ(Pkt(2), "Firma");
+    ASSERT_TRUE(qttest::PressKey("Ctrl+F10"));
+    ASSERT_TRUE(WaitUntil([&] { return !config.Options(); }, 5000));
+
+    // Project 1 (Ctrl+F5): the same name, Tab, and the window closed while the hint is read.
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    ASSERT_TRUE(qttest::PressKey("Ctrl+F5"));
+    ASSERT_EQ(P().DM->Projekty.Fields(field::Projekt).AsInteger(), 1);
+    grid = openOptions();
+    ASSERT_NE(grid, nullptr);
+    QPointer<QWidget> options = config.Options();
+    bool closeSent = false, goneWhileBusy = false;
+    QTimer during;
+    // Bound to the timer: a window that outlives the test writes into no ended frame.
+    QObject::connect(options.data(), &QObject::destroyed, &during, [&] { goneWhileBusy = P().BusyFlag; });
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      QWidget* strip = run->Shell()->HintStrip();
+      if (!P().BusyFlag || !strip || !strip->isVisible() || !options) return;
+      during.stop();
+      closeSent = closeWindow(*options);
+    });
+    during.start(10);
+    ASSERT_NO_FATAL_FAILURE(Activate(*options));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+    qttest::TypeText(grid, "F");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    qttest::TypeText(editor, "irma");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    ASSERT_TRUE(closeSent) << "the hint's wait came and went without the close";
+    EXPECT_EQ(Pkt(1), "Firma");
+    EXPECT_FALSE(goneWhileBusy) << "the window went while its edit ran";
+    // The close held back by the pause is done once the pause is over, with no further input.
+    ASSERT_TRUE(WaitUntil([&] { return !options; }, 5000)) << "the close was lost";
+    EXPECT_FALSE(goneWhileBusy) << "the window went while its edit ran";
+
+    // A click on the main window and F4: the drawing inserts the block.
+    QTest::mouseClick(&Main(), Qt::LeftButton, {}, QPoint(Main().width() - 20, Main().height() / 2));
+    EXPECT_NE(DrawProfile().find("_-insert \"" + (blocks / "Firma").string() + "\""), std::string::npos);
+    qttest::Screenshot(Main(), "title-block-closed-during-hint" + ScreenSuffix() + ".png");
+    EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
+  }
+
   qttest::ShortFolder shortFolder;
   fs::path folder, data, blocks;
   std::unique_ptr<ProgramRun> run;
@@ -212,86 +294,21 @@ TEST_F(TitleBlockQtTest, ANameTypedIntoTheOptionsGridIsCheckedStoredAndDrawn) {
   EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
 }
 
-// The window manager's close (its close button) that reaches the program while it waits for the
-// found title block's hint to be read: the close waits for the edit, which ends first, and F4 in
-// the main window then writes the drawing. Closed during the wait, the window and its grid went
-// under the commit still running in them and the program crashed.
+// The window system's own close (what its plugin does when the window manager asks), on any
+// platform.
 TEST_F(TitleBlockQtTest, TheWindowClosedWhileTheFoundBlockIsShownClosesAfterTheEdit) {
+  CloseWhileTheFoundBlockIsShown([](QWidget& w) {
+    if (!w.windowHandle()) return false;
+    w.windowHandle()->close();  // refused while the program waits: false is no failure
+    return true;
+  });
+}
+
+// The window manager's close (its close button), through the X server.
+TEST_F(TitleBlockQtTest, TheWindowClosedByTheWindowManagerWhileTheFoundBlockIsShownClosesAfterTheEdit) {
   if (QGuiApplication::platformName() != "xcb")
     GTEST_SKIP() << "the close comes from the window manager through the X server";
-  qttest::UnansweredBoxes guard(4000);
-  // The desktop: a project added, its name typed and left by Esc, then deleted again.
-  QAbstractItemView& projects = *Main().findChild<QAbstractItemView*>("DBGrid1");
-  Main().findChild<QPushButton*>("SBDodaj")->click();
-  Main().findChild<QPushButton*>("SBDodaj")->click();
-  QApplication::processEvents();
-  ASSERT_EQ(P().DM->Projekty.Fields(field::Projekt).AsInteger(), 3);
-  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
-  const QModelIndex name = projects.model()->index(2, 1);
-  QTest::mouseClick(projects.viewport(), Qt::LeftButton, {}, projects.visualRect(name).center());
-  qttest::TypeText(&projects, "N");
-  auto* nameEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  ASSERT_NE(nameEditor, nullptr);
-  qttest::TypeText(nameEditor, "owy");
-  QTest::keyClick(nameEditor, Qt::Key_Escape);
-  qttest::OnNextModal(qttest::Press("B1"));
-  Main().findChild<QPushButton*>("SBUsun")->click();
-  ASSERT_TRUE(WaitUntil([&] { return projects.model()->rowCount() == 2; }, 5000));
-  ASSERT_EQ(P().DM->Projekty.Fields(field::Projekt).AsInteger(), 2);
-
-  shell::qt::ConfigWindows& config = Main().Config();
-  auto openOptions = [&]() -> qtgrid::CursorGridView* {
-    EXPECT_NO_FATAL_FAILURE(Activate(Main()));
-    EXPECT_TRUE(qttest::PressKey("Ctrl+F10"));
-    EXPECT_TRUE(WaitUntil([&] { return config.Options() && config.Options()->isVisible() && !P().BusyFlag; }));
-    QTest::qWait(50);  // the window's controls are filled just after it shows
-    return config.Options() ? config.Options()->findChild<qtgrid::CursorGridView*>("DBGridPkt") : nullptr;
-  };
-  // Project 2: the name stored, the window closed by its key after the hint's wait.
-  qtgrid::CursorGridView* grid = openOptions();
-  ASSERT_NE(grid, nullptr);
-  ASSERT_NO_FATAL_FAILURE(TypeInto(*grid, "Firma"));
-  EXPECT_EQ(Pkt(2), "Firma");
-  ASSERT_TRUE(qttest::PressKey("Ctrl+F10"));
-  ASSERT_TRUE(WaitUntil([&] { return !config.Options(); }, 5000));
-
-  // Project 1 (Ctrl+F5): the same name, Tab, and the window closed while the hint is read.
-  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
-  ASSERT_TRUE(qttest::PressKey("Ctrl+F5"));
-  ASSERT_EQ(P().DM->Projekty.Fields(field::Projekt).AsInteger(), 1);
-  grid = openOptions();
-  ASSERT_NE(grid, nullptr);
-  QPointer<QWidget> options = config.Options();
-  bool closeSent = false, goneWhileBusy = false;
-  QTimer during;
-  // Bound to the timer: a window that outlives the test writes into no ended frame.
-  QObject::connect(options.data(), &QObject::destroyed, &during, [&] { goneWhileBusy = P().BusyFlag; });
-  QObject::connect(&during, &QTimer::timeout, [&] {
-    QWidget* strip = run->Shell()->HintStrip();
-    if (!P().BusyFlag || !strip || !strip->isVisible() || !options) return;
-    during.stop();
-    closeSent = qttest::CloseThroughWindowManager(*options);
-  });
-  during.start(10);
-  ASSERT_NO_FATAL_FAILURE(Activate(*options));
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
-  qttest::TypeText(grid, "F");
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  ASSERT_NE(editor, nullptr);
-  qttest::TypeText(editor, "irma");
-  QTest::keyClick(editor, Qt::Key_Tab);
-  ASSERT_TRUE(closeSent) << "the hint's wait came and went without the close";
-  EXPECT_EQ(Pkt(1), "Firma");
-  // The close held back by the pause is read with the user's next input.
-  ASSERT_TRUE(qttest::MovePointerThroughX(Main()));
-  ASSERT_TRUE(WaitUntil([&] { return !options; }, 5000)) << "the close was lost";
-  EXPECT_FALSE(goneWhileBusy) << "the window went while its edit ran";
-
-  // A click on the main window and F4: the drawing inserts the block.
-  QTest::mouseClick(&Main(), Qt::LeftButton, {}, QPoint(Main().width() - 20, Main().height() / 2));
-  EXPECT_NE(DrawProfile().find("_-insert \"" + (blocks / "Firma").string() + "\""), std::string::npos);
-  qttest::Screenshot(Main(), "title-block-closed-during-hint" + ScreenSuffix() + ".png");
-  EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
+  CloseWhileTheFoundBlockIsShown([](QWidget& w) { return qttest::CloseThroughWindowManager(w); });
 }
 
 }  // namespace

@@ -38,21 +38,4 @@ bool CloseThroughWindowManager(QWidget& w) {
   return sent;
 }
 
-bool MovePointerThroughX(QWidget& w) {
-  if (QGuiApplication::platformName() != "xcb") return false;
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return false;
-  }
-  const xcb_window_t target = xcb_window_t(w.window()->winId());
-  const int16_t x = int16_t(w.window()->width() / 2), y = int16_t(w.window()->height() / 2);
-  // Two steps, so that the pointer moves even when it stood in the middle already.
-  xcb_warp_pointer(c, XCB_NONE, target, 0, 0, 0, 0, int16_t(x - 5), int16_t(y - 5));
-  xcb_warp_pointer(c, XCB_NONE, target, 0, 0, 0, 0, x, y);
-  xcb_flush(c);
-  xcb_disconnect(c);
-  return true;
-}
-
 }  // namespace qttest
