@@ -601,7 +601,12 @@ ui::CellPainter RouteSheetWindow::Painter(RoutePage page, bool fixed) {
     look.text = out.Text;
     look.bold = out.Bold;
     look.hatch = out.Hatched;
+    // The hatch and the box behind an automatic value carry its source (or the focus): without
+    // them the focused cell's white text stood on white.
+    if (out.Hatched) look.hatchColour = ToRgb(out.Hatch);
+    if (out.TextBox) look.textBackground = ToRgb(out.Box);
     look.alignment = ToAlign(out.Align);
+    look.textMargin = out.Offset;
   };
 }
 

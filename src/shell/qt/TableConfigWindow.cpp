@@ -45,12 +45,15 @@ qtgrid::CursorGridView* CaptionGrid(data::Program& p, qtgrid::CursorTableModel*&
   model->PostAtOnce = true;
   std::vector<int> shown(columns.size());
   for (size_t i = 0; i < shown.size(); ++i) shown[i] = int(i);
-  auto* grid = new qtgrid::CursorGridView(*model, shown, {}, parent);
+  // White cells on the silver grid, painted by the grid's own painter: a style sheet's white item
+  // took the selection's white text along, and the current cell showed blank.
+  auto white = [](const ui::GridRow&, int, const ui::CellState&, ui::CellLook& look) { look.background = ui::RgbOf(255, 255, 255); };
+  auto* grid = new qtgrid::CursorGridView(*model, shown, white, parent);
   grid->setObjectName(two ? "DBGrid2" : "DBGrid1");
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->hide();
   for (size_t i = 0; i < columns.size(); ++i) grid->setColumnWidth(int(i), columns[i].width);
-  grid->setStyleSheet("QTableView { background: silver; } QTableView::item { background: white; }");
+  grid->setStyleSheet("QTableView { background: silver; }");
   return grid;
 }
 }  // namespace
