@@ -69,7 +69,10 @@ ProjectGridPanel::ProjectGridPanel(data::Program& p, TFormMain& form, QWidget* p
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
     b->setObjectName(name);
     b->setToolTip(HintOf(name));
-    connect(b, &QPushButton::clicked, this, [this, command] { Run([this, command] { command(form_); }); });
+    connect(b, &QPushButton::clicked, this, [this, b, command] {
+      Run([this, command] { command(form_); });
+      KeyboardBackToList(*b);
+    });
     buttons->addWidget(b);
   };
   button("SBDodaj", "Dodaj", &AddProjectClick);
@@ -163,7 +166,10 @@ QWidget* ProjectGridPanel::Navigator(const char* name, const std::function<void(
     b->setObjectName(names[s]);
     b->setFixedSize(30, 24);
     b->setToolTip(HintOf(name));
-    connect(b, &QPushButton::clicked, this, [this, step, s] { Run([step, s] { step(s); }); });
+    connect(b, &QPushButton::clicked, this, [this, b, step, s] {
+      Run([step, s] { step(s); });
+      KeyboardBackToList(*b);
+    });
     row->addWidget(b);
   }
   return holder;
@@ -175,6 +181,10 @@ void ProjectGridPanel::Run(const std::function<void()>& command) {
   } catch (...) {
     form_.AppException(std::current_exception());
   }
+}
+
+void ProjectGridPanel::KeyboardBackToList(QWidget& clicked) {
+  if (clicked.hasFocus() && grid_->isVisible()) grid_->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectGridPanel::Sync() {

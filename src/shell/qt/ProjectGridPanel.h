@@ -36,6 +36,9 @@ class ProjectGridPanel : public QWidget {
   QWidget* Navigator(const char* name, const std::function<void(int)>& step);
   // A user's command: any error goes to the program's handler.
   void Run(const std::function<void()>& command);
+  // The list's buttons act on the list and give the keyboard back to it (a click took it): the
+  // name of a project just added is typed at once.
+  void KeyboardBackToList(QWidget& clicked);
   void Sync();
 
   data::Program& p_;

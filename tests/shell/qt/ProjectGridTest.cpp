@@ -323,3 +323,59 @@ TEST_F(ProjectGridQtTest, ATerrainShiftTypedIntoTheKindAsksAndAMisreadAmountIsRe
 
 }  // namespace
 
+
+namespace {
+
+// Keys typed where the keyboard is, as the user types them: the first key opens the cell's
+// editor, the rest go into it.
+void TypeWhereTheKeyboardIs(const QString& text) {
+  for (const QChar ch : text) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr) << "no widget has the keyboard";
+    qttest::TypeText(w, QString(ch));
+    QApplication::processEvents();
+  }
+}
+
+}  // namespace
+
+// "Dodaj" clicked, then the name typed: at once, or after a click on the new project's name, and
+// after the buttons' other commands (a navigator's step back, "Kopiuj"); the list keeps the
+// keyboard, so the name lands in the project the grid stands on.
+TEST_F(ProjectGridQtTest, TheNewProjectsNameIsTypedRightAfterDodaj) {
+  qttest::UnansweredBoxes guard;
+  ASSERT_NO_FATAL_FAILURE(ActivateMain());
+  const struct {
+    const char* button;    // clicked with the mouse
+    bool clickName;        // the new row's name clicked before typing
+    const char* typed;
+    int project;           // the project named
+  } cases[] = {
+      {"SBDodaj", false, "Nowy od razu", 2},
+      {"SBDodaj", true, "Nowy po kliku", 3},
+      {"SBKopiuj", false, "Kopia od razu", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    QTest::mouseClick(&Child(c.button), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(CurrentProject(), c.project);
+    if (c.clickName)
+      QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
+                        Grid().visualRect(Grid().model()->index(c.project - 1, 1)).center());
+    EXPECT_EQ(QApplication::focusWidget(), &Grid()) << "the list has the keyboard";
+    ASSERT_NO_FATAL_FAILURE(TypeWhereTheKeyboardIs(QString::fromUtf8(c.typed)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Projects().at(size_t(c.project - 1)), (std::pair<int, std::string>{c.project, c.typed}));
+  }
+  // A navigator's step leaves the keyboard in the list as well.
+  auto* first = Child<QWidget>("DBNavigator1").findChild<QPushButton*>("First");
+  ASSERT_NE(first, nullptr);
+  QTest::mouseClick(first, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(CurrentProject(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), &Grid());
+  EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
+  qttest::Screenshot(Main(), "desktop-named-after-dodaj" + ScreenSuffix() + ".png");
+}
