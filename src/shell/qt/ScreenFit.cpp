@@ -25,6 +25,12 @@ bool Fitted(const QWidget& w) {
   return type == Qt::Window || type == Qt::Dialog;
 }
 
+// Set on a window fitted before the window system framed it: its frame was a guess, and the window
+// is fitted again once the real one is known.
+constexpr const char* kFrameGuessed = "screenFitFrameGuessed";
+
+bool FrameGuessed(const QWidget& w) { return w.property(kFrameGuessed).toBool(); }
+
 class ScreenFitFilter : public QObject {
  public:
   using QObject::QObject;
@@ -32,9 +38,14 @@ class ScreenFitFilter : public QObject {
     const QEvent::Type t = e->type();
     // A window the user drags partly off the screen stays there: only the program's moves.
     const bool placed = t == QEvent::Resize || (t == QEvent::Move && !e->spontaneous());
-    if ((t == QEvent::Show || placed) && watched->isWidgetType()) {
+    // The window system's answers that come with a window's frame: its first paint once mapped,
+    // its activation, the frame's own move.
+    const bool framing = t == QEvent::Paint || t == QEvent::WindowActivate || t == QEvent::Move;
+    if ((t == QEvent::Show || placed || framing) && watched->isWidgetType()) {
       auto& w = *static_cast<QWidget*>(watched);
-      if (!Fitted(w) || (t != QEvent::Show && !w.isVisible()) || fitting_) return false;
+      if (!w.isWindow() || fitting_) return false;
+      if (framing && !placed && !(FrameGuessed(w) && Framed(w))) return false;
+      if (!Fitted(w) || (t != QEvent::Show && !w.isVisible())) return false;
       if (!w.testAttribute(Qt::WA_Mapped)) {
         // Its frame is known once the window system has it (and the window's own show step may
         // still place it): fitted right after.
@@ -82,6 +93,7 @@ void FitFrameOnScreen(QWidget& w) {
   const WindowRect fitted = FitOnScreen(frame, least.width() + across, least.height() + down, areas);
   if (fitted.Width != frame.Width || fitted.Height != frame.Height) w.resize(fitted.Width - across, fitted.Height - down);
   if (fitted.Left != frame.Left || fitted.Top != frame.Top) w.move(fitted.Left, fitted.Top);
+  if (FrameGuessed(w) != !Framed(w)) w.setProperty(kFrameGuessed, !Framed(w));
 }
 
 void InstallScreenFit(QApplication& app) { app.installEventFilter(new ScreenFitFilter(&app)); }

@@ -2,7 +2,8 @@
 // Every window of the program inside the free area of the screen it stands on: a window being
 // shown, or moved or resized by the program while shown, is moved in, and shrunk when larger than the area (never below
 // its smallest size), whoever placed it (the placement rules, a layout stored on a larger screen,
-// a window's own design size).
+// a window's own design size). A window fitted before the window system framed it is fitted again
+// once its frame is known.
 #include <vector>
 
 #include "shell/WindowLayout.h"
