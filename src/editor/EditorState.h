@@ -52,10 +52,15 @@ struct TEditorState {
   // The data operation: "&1. Edycja" with "Dane (&i)" down.
   bool DataMode() const { return Editing() && Down(TEditOperation::Data); }
   // "bez wyszukiwania" can be switched: always while adding; while changing, not for moving, the
-  // data fields and the profile's adjustment, which always search.
+  // data fields and the profile's adjustment.
   bool SearchSwitchEnabled() const;
-  // The pointer looks for a record: "bez wyszukiwania" unchecked and enabled.
-  bool Searching() const { return !NoSearch && SearchSwitchEnabled(); }
+  // Moving a record: "&1. Edycja" with "&Lokalizacja" down (the profile's route takes it by its key
+  // while the button is greyed).
+  bool Moving() const { return Editing() && Down(TEditOperation::Location); }
+  // The pointer looks for a record: "bez wyszukiwania" unchecked and enabled, and always while
+  // moving, whose greyed switch never turns the search off: the hover picks the record nearest the
+  // pointer and a single click moves it.
+  bool Searching() const { return Moving() || (!NoSearch && SearchSwitchEnabled()); }
   // The rounding group is shown: adding route nodes.
   bool RoundingShown() const { return Adding && Table == TEditTable::Route; }
   // Read-outs rounded to the distance step: the switch on, its group shown, adding.

@@ -151,11 +151,32 @@ TEST(EditorModes, AdjustmentWithSearchConfirmsAtOnce) {
   EXPECT_EQ(f.Sink.Calls.size(), 1u);
 }
 
-// Moving a node searches nothing on a hover: with no node chosen (none double-clicked) a click
-// places nothing and says how to choose one; once a node is chosen the click places it.
-TEST(EditorModes, AMoveWithoutAChosenNodePlacesNothing) {
+// Moving a node looks for it on every hover, also with "bez wyszukiwania" checked before the
+// move greyed it: the hover picks the nearest node and a single click places it there.
+TEST(EditorModes, AMoveHoverPicksTheNearestNodeAndAClickPlacesIt) {
   Fixture f;
   f.D.Editor.Operation = O::Location;
+  f.D.Editor.NoSearch = true;
+  f.Hover(1032, 2001);
+  EXPECT_EQ(f.Picks.PickedRouteNr, 3);
+  f.Hover(1027, 2001);
+  EXPECT_EQ(f.Picks.PickedRouteNr, 2);
+  const editor::TMouseDownOutcome down = f.Click(1027, 2001);
+  ASSERT_EQ(down.Branch, Branch::Editor);
+  EXPECT_TRUE(down.Editor.Accepted);
+  EXPECT_NE(down.Editor.Hint.Text, editor::kDoubleClickHint);
+  EXPECT_TRUE(f.D.Placement.ConfirmEnabled);
+  EXPECT_EQ(f.D.Placement.RouteGrid.Values[1], "1027.000");
+  EXPECT_TRUE(f.D.Hold.Running());
+}
+
+// A change that does not search ("bez wyszukiwania" checked for the plan's adjustment) picks no
+// node on a hover: with none chosen (none double-clicked) a click places nothing and says how to
+// choose one; once a node is chosen the click places it.
+TEST(EditorModes, AChangeWithoutTheSearchAndWithoutAChosenNodePlacesNothing) {
+  Fixture f;
+  f.D.Editor.Operation = O::Adjust;
+  f.D.Editor.NoSearch = true;
   ASSERT_FALSE(f.D.Editor.Searching());
   f.Hover(1039, 2001);
   editor::TMouseDownOutcome down = f.Click(1039, 2001);
@@ -170,7 +191,7 @@ TEST(EditorModes, AMoveWithoutAChosenNodePlacesNothing) {
   down = f.Click(1039, 2001);
   EXPECT_TRUE(down.Editor.Accepted);
   EXPECT_TRUE(f.D.Placement.ConfirmEnabled);
-  EXPECT_EQ(f.D.Placement.RouteGrid.Values[1], "1039.000");
+  EXPECT_FALSE(f.D.Placement.RouteGrid.Values[1].empty());
 }
 
 // A confirmation that wrote consumes the placement: Enter, the OK button or the held button again

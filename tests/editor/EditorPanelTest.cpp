@@ -125,31 +125,36 @@ TEST(EditorPanel, ButtonsCaptionsFocusAndSheets) {
 }
 
 // The search switch: always while adding; greyed for moving, the data fields and the profile's
-// adjustment.
+// adjustment. Moving searches whatever the greyed switch holds; the others do not search while it
+// is greyed or checked, and the hint says how to pick by the double click.
 TEST(EditorPanel, SearchSwitchRule) {
   struct Case {
     bool plan, adding;
     O op;
-    bool enabled;
+    bool enabled, moving;
   };
   const Case cases[] = {
-      {true, true, O::Location, true}, {false, true, O::Data, true},   {true, false, O::None, true},
-      {false, false, O::Level, true},  {true, false, O::Adjust, true}, {false, false, O::Adjust, false},
-      {true, false, O::Location, false}, {false, false, O::Location, false}, {true, false, O::Data, false},
+      {true, true, O::Location, true, false},   {false, true, O::Data, true, false},
+      {true, false, O::None, true, false},      {false, false, O::Level, true, false},
+      {true, false, O::Adjust, true, false},    {false, false, O::Adjust, false, false},
+      {true, false, O::Location, false, true},  {false, false, O::Location, false, true},
+      {true, false, O::Data, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "plan " << c.plan << " adding " << c.adding << " op " << int(c.op));
     Fixture f;
     TEditorState e = State(c.plan, T::Route, c.adding, c.op);
-    e.NoSearch = false;
-    const editor::TModeChange m = editor::ChangeMode(f.In(e), true);
-    EXPECT_EQ(m.Panel.SearchSwitchEnabled, c.enabled);
-    // A greyed switch means no search, whatever its check: the hint for the double click shows.
-    if (c.enabled) EXPECT_EQ(m.Hint, editor::THint::Remove());
-    else EXPECT_EQ(m.Hint.Text, "W trybie bez wyszukiwania obiekt można wskazać podwójnym kliknięciem.");
-    // Checked and enabled: no search either.
-    e.NoSearch = true;
-    EXPECT_EQ(editor::ChangeMode(f.In(e), true).Hint.Kind, editor::THint::TKind::Show);
+    for (bool checked : {false, true}) {
+      SCOPED_TRACE(checked ? "checked" : "unchecked");
+      e.NoSearch = checked;
+      const editor::TModeChange m = editor::ChangeMode(f.In(e), true);
+      EXPECT_EQ(m.Panel.SearchSwitchEnabled, c.enabled);
+      if (c.moving || (c.enabled && !checked)) {
+        EXPECT_EQ(m.Hint, editor::THint::Remove());
+      } else {
+        EXPECT_EQ(m.Hint.Text, "W trybie bez wyszukiwania obiekt można wskazać podwójnym kliknięciem.");
+      }
+    }
   }
 }
 

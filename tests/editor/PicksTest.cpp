@@ -110,32 +110,42 @@ TPicks Pointer(const TPickSheet& sheet, bool plan, double x, double y) {
 // ---- The switches.
 
 TEST(EditorStateTest, OperationsCountOnlyWhileEnabled) {
+  // `searching`: whether the pointer looks for a record with "bez wyszukiwania" unchecked, and
+  // with it checked.
   const struct {
     bool plan;
     TEditTable table;
     bool adding;
     TEditOperation op;
     bool chosen, searchSwitch;
+    bool searching[2];
   } cases[] = {
       // The level operation exists in the profile only; on the plan its button may stay down, greyed.
-      {false, TEditTable::Route, false, TEditOperation::Level, true, true},
-      {true, TEditTable::Route, false, TEditOperation::Level, false, true},
-      // Moving: the plan's route, and any other table; never the profile's route. It always searches.
-      {true, TEditTable::Route, false, TEditOperation::Location, true, false},
-      {false, TEditTable::Route, false, TEditOperation::Location, false, false},
-      {false, TEditTable::Terrain, false, TEditOperation::Location, true, false},
-      // Adjusting: plan, route and elements; the profile's adjustment always searches.
-      {false, TEditTable::Elements, false, TEditOperation::Adjust, true, false},
-      {false, TEditTable::Fittings, false, TEditOperation::Adjust, false, false},
-      {true, TEditTable::Fittings, false, TEditOperation::Adjust, true, true},
-      {false, TEditTable::Route, false, TEditOperation::Data, true, false},
+      {false, TEditTable::Route, false, TEditOperation::Level, true, true, {true, false}},
+      {true, TEditTable::Route, false, TEditOperation::Level, false, true, {true, false}},
+      // Moving: the plan's route, and any other table; never the profile's route, which takes it by
+      // its key. It always searches, whatever its greyed switch holds.
+      {true, TEditTable::Route, false, TEditOperation::Location, true, false, {true, true}},
+      {false, TEditTable::Route, false, TEditOperation::Location, false, false, {true, true}},
+      {false, TEditTable::Terrain, false, TEditOperation::Location, true, false, {true, true}},
+      // Adjusting: plan, route and elements; the profile's switch is greyed and looks for nothing.
+      {false, TEditTable::Elements, false, TEditOperation::Adjust, true, false, {false, false}},
+      {false, TEditTable::Fittings, false, TEditOperation::Adjust, false, false, {false, false}},
+      {true, TEditTable::Fittings, false, TEditOperation::Adjust, true, true, {true, false}},
+      // The data fields pick by the click.
+      {false, TEditTable::Route, false, TEditOperation::Data, true, false, {false, false}},
       // Adding chooses no change operation and can always switch the search off.
-      {false, TEditTable::Route, true, TEditOperation::Location, false, true},
+      {false, TEditTable::Route, true, TEditOperation::Location, false, true, {true, false}},
   };
   for (const auto& c : cases) {
-    const TEditorState e = Editor(c.plan, c.table, c.adding, c.op);
+    TEditorState e = Editor(c.plan, c.table, c.adding, c.op);
     EXPECT_EQ(e.Chosen(c.op), c.chosen) << c.plan << " " << e.TableIndex() << " " << int(c.op);
     EXPECT_EQ(e.SearchSwitchEnabled(), c.searchSwitch) << c.plan << " " << e.TableIndex() << " " << int(c.op);
+    for (bool noSearch : {false, true}) {
+      e.NoSearch = noSearch;
+      EXPECT_EQ(e.Searching(), c.searching[noSearch]) << c.plan << " " << e.TableIndex() << " " << int(c.op) << " "
+                                                      << noSearch;
+    }
   }
 }
 

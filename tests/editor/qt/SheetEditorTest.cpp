@@ -66,6 +66,22 @@ std::set<std::string> ListTexts(const cad::TDisplayList& list) {
 }
 namespace f = data::field;
 
+// The colour of the square that marks the record a change acts on.
+constexpr QRgb kMarkerColour = 0xff0000ff;
+
+// The centre of the pixels of `colour` in the picture; (-1, -1) when there are none.
+QPoint CentreOf(const QImage& image, QRgb colour) {
+  long sx = 0, sy = 0, n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) | 0xff000000) == colour) {
+        sx += x;
+        sy += y;
+        ++n;
+      }
+  return n ? QPoint(int(sx / n), int(sy / n)) : QPoint(-1, -1);
+}
+
 struct Node {
   std::string Name;
   double Mb = 0, X = 0, Y = 0;
@@ -153,6 +169,21 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
   static void HoverAt(view::qt::SheetPane& pane, QPoint at) {
     Move(&pane, at - QPoint(3, 2));
     Move(&pane, at);
+  }
+  // The wheel turned over W2 until the first collector (W1 to W3) spans a third of the pane.
+  void ZoomOntoTheFirstCollector(view::qt::SheetPane& pane) {
+    const std::vector<Node> nodes = Nodes();
+    ASSERT_EQ(nodes.size(), 3u);
+    for (int i = 0; i < 60; ++i) {
+      const QPoint w1 = Pixel(pane, nodes[0].X, nodes[0].Y), w3 = Pixel(pane, nodes[2].X, nodes[2].Y);
+      if (w3.x() - w1.x() > pane.width() / 3 || w1.y() - w3.y() > pane.height() / 3) break;
+      const QPoint aim = Pixel(pane, nodes[1].X, nodes[1].Y);
+      QTest::mouseMove(&pane, aim);
+      QWheelEvent e(QPointF(aim), pane.mapToGlobal(QPointF(aim)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, true);
+      QApplication::sendEvent(&pane, &e);
+    }
+    QTest::qWait(100);
   }
   // The nodes of profile 1 in chainage order, read from the work table.
   std::vector<Node> Nodes() {
@@ -419,15 +450,16 @@ TEST_F(SheetEditorTest, AProfileNodeMovedByHoldingTheButtonForASecond) {
   ASSERT_EQ(before.size(), 3u);
   const double level = P().DM->Profile.Fields(f::RTp).AsFloat() + 1;
 
-  // Moving searches no record on a hover: the double click over W2 (chainage 20) picks it, as the
-  // hint says; the press at chainage 24 places it there.
-  EXPECT_EQ(quiet.HintStripText(), "W trybie bez wyszukiwania obiekt można wskazać podwójnym kliknięciem.");
-  const QPoint w2 = Pixel(*pane, 20.3, level);
-  HoverAt(*pane, w2);
-  {
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(w2), pane->mapToGlobal(QPointF(w2)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pane, &dbl);
+  // Moving looks for the node on every hover, with no hint of a double click: the pointer in the
+  // first half of the segment after W2 marks W2, in its second half W3; the press at chainage 24
+  // places W2 there.
+  EXPECT_NE(quiet.HintStripText(), editor::kDoubleClickHint);
+  for (const auto& [chainage, node] : {std::pair{24.0, 1}, std::pair{before[2].Mb - 4, 2}, std::pair{20.3, 1}}) {
+    SCOPED_TRACE(chainage);
+    HoverAt(*pane, Pixel(*pane, chainage, level));
+    QApplication::processEvents();
+    const QPoint marker = CentreOf(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), kMarkerColour);
+    EXPECT_NEAR(marker.x(), Pixel(*pane, before[size_t(node)].Mb, level).x(), 3) << before[size_t(node)].Name;
   }
   const QPoint to = Pixel(*pane, 24, level);
   Move(pane, to);
@@ -453,32 +485,28 @@ TEST_F(SheetEditorTest, AProfileNodeMovedByHoldingTheButtonForASecond) {
   EXPECT_NEAR(after[2].Mb - before[2].Mb, after[1].Mb - before[1].Mb, 0.01) << "the following node moved with it";
 }
 
-TEST_F(SheetEditorTest, APlanNodePickedByADoubleClickIsMovedToTheClickedPoint) {
+TEST_F(SheetEditorTest, APlanNodeHoveredIsMovedToTheClickedPoint) {
   view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
   ASSERT_NE(pane, nullptr);
   ClickButton(*pane, "SBEdycja");
   ClickButton(*pane, "SBLokalizacja");
   const std::vector<Node> before = Nodes();
   ASSERT_EQ(before.size(), 3u);
-  // Moving searches no record on a hover: the double click on W2 picks it.
-  const QPoint w2 = Pixel(*pane, before[1].X, before[1].Y);
-  HoverAt(*pane, w2);
-  {
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(w2), pane->mapToGlobal(QPointF(w2)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pane, &dbl);
-  }
+  // Moving looks for the node on every hover: the click beside W2 moves W2.
+  HoverAt(*pane, Pixel(*pane, before[1].X, before[1].Y));
   const double x = before[1].X + 4, y = before[1].Y + 3;
   ClickAt(*pane, Pixel(*pane, x, y));
-  EXPECT_NEAR(std::stod(Cell(*pane, "SGrid1", 1)), x, 0.5) << "the grid shows the new place";
+  // The release reads the pointer once more a pixel further.
+  const double reach = PlanClickReach(*pane);
+  EXPECT_NEAR(std::stod(Cell(*pane, "SGrid1", 1)), x, reach) << "the grid shows the new place";
   auto* entry = Child<QLineEdit>(*pane, "Edit_1");
   entry->setFocus();
   QTest::keyClick(entry, Qt::Key_Return);
   const std::vector<Node> after = Nodes();
   ASSERT_EQ(after.size(), 3u);
   EXPECT_EQ(after[1].Name, "W2");
-  EXPECT_NEAR(after[1].X, x, 0.5);
-  EXPECT_NEAR(after[1].Y, y, 0.5);
+  EXPECT_NEAR(after[1].X, x, reach);
+  EXPECT_NEAR(after[1].Y, y, reach);
   EXPECT_NEAR(after[0].X, before[0].X, 1e-9) << "the node before it stays";
   EXPECT_NE(after[1].Mb, before[1].Mb) << "the chainage follows the new place";
   ExpectSavedAndReopened("plan-move.db");
@@ -878,9 +906,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The route's colour on the plan of the sample (its collectors' layer), and the marker's.
+// The route's colour on the plan of the sample (its collectors' layer).
 constexpr QRgb kRouteColour = 0xff673425;
-constexpr QRgb kMarkerColour = 0xff0000ff;
 
 // Where pane 1's own picture (the drawing as painted, without the marks over it) shows the sample's
 // first collector: W1 at the left end of its line, W2 where the line turns, W3 at the far end of the
@@ -951,19 +978,6 @@ PaintedCollector FindPaintedCollector(const QImage& image, QPointF w2ToW3) {
   return out;
 }
 
-// The centre of the pixels of `colour` in the picture; (-1, -1) when there are none.
-QPoint CentreOf(const QImage& image, QRgb colour) {
-  long sx = 0, sy = 0, n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) | 0xff000000) == colour) {
-        sx += x;
-        sy += y;
-        ++n;
-      }
-  return n ? QPoint(int(sx / n), int(sy / n)) : QPoint(-1, -1);
-}
-
 // The window tests' second screen: this program run again on a 1024 x 768 screen for one test.
 constexpr const char* kSmallScreenRun = "WDL_EDITOR_SMALL_SCREEN";
 
@@ -986,12 +1000,94 @@ std::string ScreenName() {
   return std::to_string(s.width()) + "x" + std::to_string(s.height());
 }
 
+// The pixels of the pane's marks (the feedback's inverted dots, the blue square) within `reach`
+// pixels of `at`: where the window as painted differs from the pane's own picture.
+int MarksNear(const QImage& shown, const QImage& picture, QPoint at, int reach) {
+  int n = 0;
+  for (int y = at.y() - reach; y <= at.y() + reach; ++y)
+    for (int x = at.x() - reach; x <= at.x() + reach; ++x)
+      if (shown.rect().contains(x, y) && picture.rect().contains(x, y) &&
+          (shown.pixel(x, y) | 0xff000000) != (picture.pixel(x, y) | 0xff000000))
+        ++n;
+  return n;
+}
+
+// Moving on the plan ("1. Edycja", "Lokalizacja"; "bez wyszukiwania" greyed and unchecked) looks
+// for the node under the pointer: as the pointer goes from node to node the blue square marks the
+// nearest one and the small cross follows the pointer, with no mark left on W1; a single click
+// beside W3 and Enter move W3 there, no double click asked. At both screen sizes.
+TEST_F(SheetEditorTest, AMoveOnThePlanMarksTheNodeNearestThePointerAndASingleClickMovesIt) {
+  view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "SBEdycja");
+  ClickButton(*pane, "SBLokalizacja");
+  auto* search = Child<QAbstractButton>(*pane, "CBOK1");
+  ASSERT_NE(search, nullptr);
+  EXPECT_FALSE(search->isEnabled());
+  EXPECT_FALSE(search->isChecked());
+  EXPECT_NE(quiet.HintStripText(), editor::kDoubleClickHint);
+  for (const qttest::ScreenSize& size : qttest::kScreenSizes) {
+    SCOPED_TRACE(size.Name);
+    ASSERT_TRUE(qttest::ShowPaneAt(*pane, size));
+    Settle(*pane);
+    ZoomOntoTheFirstCollector(*pane);
+    const std::vector<Node> before = Nodes();
+    ASSERT_EQ(before.size(), 3u);
+    std::vector<QPoint> at;
+    for (const Node& n : before) at.push_back(Pixel(*pane, n.X, n.Y));
+    const double pxPerMetre = (at[1].x() - at[0].x()) / (before[1].X - before[0].X);
+    ASSERT_GT(pxPerMetre, 2);
+    // Beside W3, W2, W3 again and W1, each 3 m to the right of the node and 2 m down.
+    for (size_t i : {2u, 1u, 2u, 0u}) {
+      SCOPED_TRACE(before[i].Name);
+      const QPoint pointer = Pixel(*pane, before[i].X + 3, before[i].Y - 2);
+      QTest::mouseMove(pane, pointer - QPoint(2, 1));
+      QTest::mouseMove(pane, pointer);
+      QApplication::processEvents();
+      const QImage shown = pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage picture = pane->Picture().convertToFormat(QImage::Format_RGB32);
+      const QPoint marker = CentreOf(shown, kMarkerColour);
+      EXPECT_NEAR(marker.x(), at[i].x(), 3) << "the square on the nearest node";
+      EXPECT_NEAR(marker.y(), at[i].y(), 3) << "the square on the nearest node";
+      EXPECT_GT(MarksNear(shown, picture, pointer, 4), 0) << "the cross at the pointer";
+      if (i != 0) {
+        EXPECT_EQ(MarksNear(shown, picture, at[0], 6), 0) << "nothing left on W1";
+      }
+      qttest::Screenshot(*pane->window(), "editor-move-hover-" + before[i].Name + "-" + size.Name + ".png");
+    }
+    // One click beside W3, then Enter.
+    quiet.ClearCalls();
+    const double x = before[2].X + 3, y = before[2].Y - 2;
+    const QPoint target = Pixel(*pane, x, y);
+    QTest::mouseMove(pane, target - QPoint(2, 1));
+    QTest::mouseMove(pane, target);
+    QTest::mouseClick(pane, Qt::LeftButton, {}, target);
+    qttest::Screenshot(*pane->window(), std::string("editor-move-clicked-") + size.Name + ".png");
+    auto* entry = Child<QLineEdit>(*pane, "Edit_1");
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_Return);
+    const std::vector<Node> after = Nodes();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[2].Name, "W3");
+    const double reach = PlanClickReach(*pane);
+    EXPECT_NEAR(after[2].X, x, reach);
+    EXPECT_NEAR(after[2].Y, y, reach);
+    for (size_t i : {0u, 1u}) {
+      EXPECT_EQ(after[i].X, before[i].X) << after[i].Name;
+      EXPECT_EQ(after[i].Y, before[i].Y) << after[i].Name;
+    }
+    EXPECT_FALSE(std::any_of(quiet.Calls().begin(), quiet.Calls().end(), [](const ui::ShellCall& c) {
+      return c.kind == ui::ShellCall::Kind::ShowHintStrip && c.line1 == editor::kDoubleClickHint;
+    }));
+  }
+  P().SetDataModified(false);
+}
+
 // "Vodura" on the plan as the program places its window, on this screen and on a 1024 x 768 one:
 // the panel stands beside the pane and scrolls inside the window, which keeps its place and size
 // inside the screen's free area, and switched off the window's layout is as it was. With the panel
 // shown, the pointer and the picks follow the nodes where the pane paints them: a move picks the
-// node double-clicked as painted and moves it to the pixel clicked, never a node under a position
-// the pointer had before the panel shifted the pane; with no node chosen a click moves nothing.
+// node hovered as painted and moves it to the pixel clicked.
 TEST_F(SheetEditorTest, ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes) {
   const std::string screen = ScreenName();
   SCOPED_TRACE(screen);
@@ -1050,21 +1146,14 @@ TEST_F(SheetEditorTest, ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes) {
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
   }
   ASSERT_TRUE(Child<QAbstractButton>(*pane, "SBLokalizacja")->isChecked());
+  EXPECT_EQ(CentreOf(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), kMarkerColour), QPoint(-1, -1))
+      << "no node marked";
 
   // Closer to the first collector, by the wheel over it (aimed where the pane says W2 lies: what
   // is checked below is read from the picture).
   const std::vector<Node> before = Nodes();
   ASSERT_EQ(before.size(), 3u);
-  for (int i = 0; i < 60; ++i) {
-    const QPoint w1 = Pixel(*pane, before[0].X, before[0].Y), w3 = Pixel(*pane, before[2].X, before[2].Y);
-    if (w3.x() - w1.x() > pane->width() / 3 || w1.y() - w3.y() > pane->height() / 3) break;
-    const QPoint aim = Pixel(*pane, before[1].X, before[1].Y);
-    QTest::mouseMove(pane, aim);
-    QWheelEvent e(QPointF(aim), pane->mapToGlobal(QPointF(aim)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, true);
-    QApplication::sendEvent(pane, &e);
-  }
-  QTest::qWait(100);
+  ZoomOntoTheFirstCollector(*pane);
   // The picture as painted now (the grab paints what is due).
   const auto paintedNow = [&] {
     pane->grab();
@@ -1089,30 +1178,16 @@ TEST_F(SheetEditorTest, ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes) {
     EXPECT_NEAR(worldAt(at).y(), node.Y, 3 / pxPerMetre) << node.Name;
   }
 
-  EXPECT_EQ(CentreOf(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), kMarkerColour), QPoint(-1, -1))
-      << "no node marked";
-  // Hovering W3 and clicking beside it moves nothing: the hint says how to choose the node.
-  quiet.ClearCalls();
-  const std::vector<std::string> rows = TableRows("Baza3.db");
+  // The pointer last rested on W2, where the wheel turned: the blue square stands on W2 as painted.
+  QPoint marker = CentreOf(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), kMarkerColour);
+  EXPECT_NEAR(marker.x(), painted.W2.x(), 3);
+  EXPECT_NEAR(marker.y(), painted.W2.y(), 3);
+  // Hovering W3 where it is painted chooses it: the square goes onto it.
   const QPoint beside = painted.W3 + QPoint(int(4 * pxPerMetre), int(-3 * pxPerMetre) / 2);
+  QTest::mouseMove(pane, painted.W3 - QPoint(2, 1));
   QTest::mouseMove(pane, painted.W3);
-  QTest::mouseMove(pane, beside);
-  QTest::mouseClick(pane, Qt::LeftButton, {}, beside);
-  EnterTyped(*pane, "");
-  EXPECT_EQ(TableRows("Baza3.db"), rows);
-  // Said, though the release's hint on panning may follow it at this zoom.
-  EXPECT_TRUE(std::any_of(quiet.Calls().begin(), quiet.Calls().end(), [](const ui::ShellCall& c) {
-    return c.kind == ui::ShellCall::Kind::ShowHintStrip && c.line1 == editor::kDoubleClickHint;
-  }));
-
-  // The double click on W3 where it is painted chooses it: the blue square stands on it.
-  QTest::mouseMove(pane, painted.W3);
-  QTest::mousePress(pane, Qt::LeftButton, {}, painted.W3);
-  QTest::mouseRelease(pane, Qt::LeftButton, {}, painted.W3);
-  QTest::mouseDClick(pane, Qt::LeftButton, {}, painted.W3);
-  QTest::mouseRelease(pane, Qt::LeftButton, {}, painted.W3);
   QApplication::processEvents();
-  const QPoint marker = CentreOf(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), kMarkerColour);
+  marker = CentreOf(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), kMarkerColour);
   EXPECT_NEAR(marker.x(), painted.W3.x(), 3);
   EXPECT_NEAR(marker.y(), painted.W3.y(), 3);
   qttest::Screenshot(w, "editor-pick-chosen-" + screen + ".png");
