@@ -55,13 +55,14 @@ std::string CanonicalKey(const std::string& key) {
 const std::vector<MainCommandEntry>& MainCommandTable() {
   // The item F121 carries F12 as well, without an action; binding it twice would make F12 fire
   // nothing, so only the desktop item holds it.
-  // The file keys, the drawings, the desktop, the file popup, the automatic values, the restore
-  // points and F11 (for the active window) work in every window of the program (a window that
+  // F1 (the help callouts, on and off wherever the user is), the file keys, the drawings, the
+  // desktop, the file popup, the automatic values, the restore points and F11 (for the active
+  // window) work in every window of the program (a window that
   // binds one of them itself, as the geology sheet its Ctrl+Tab, keeps it); the keys a sheet takes
   // itself (Esc, Alt+P, Ctrl with a digit, Shift+Enter) and Alt+F4, which closes the window that
   // has the keyboard, stay with the main window.
   static const std::vector<MainCommandEntry> table = {
-      {C::HelpCallouts, "F11", "F1", kOwn, kMain, true},
+      {C::HelpCallouts, "F11", "F1", kOwn, kAll, true},
       {C::Save, "F21", "F2", kOwn, kAll, true},
       {C::Open, "F31", "F3", kOwn, kAll, true},
       {C::DrawProfile, "F41", "F4", kOwn, kAll, true},

@@ -1,5 +1,6 @@
 #include "shell/qt/HelpSheets.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -98,6 +99,8 @@ void HelpSheets::Toggle() {
   }
   main_.CloseSettingsPanels();
   callouts_ = std::make_unique<HelpCalloutSet>();
+  // The window F1 was pressed in describes itself.
+  if (const int own = SheetOfActiveWindow(); own > 0) main_.Form().HelpSheet = own;
   spinner_->setValue(std::clamp(main_.Form().HelpSheet, 1, kHelpSheets));
   ShowHelpSheet();
 }
@@ -143,14 +146,15 @@ void HelpSheets::ShowHelpSheet() {
       else NumberShown(false);  // no callouts over a collapsed desktop
     }
     if (n == 4) {
-      // The window itself stays hidden; its panel stands under the tool bar.
-      QWidget& panel = main_.PrintWindowFor(nullptr).LendPanel(&main_, QPoint(0, MainWindow::kToolBarHeight + 10));
-      // A job run from the panel ends its window: the callouts go with the panel.
-      connect(&panel, &QObject::destroyed, this, [this] {
-        if (On() && callouts_->Target() == &main_ && spinner_->value() == 4) callouts_->Attach(nullptr);
-      });
-      // Over the main window, so that no text is cut at the panel's edge.
-      LayOutOnControls(n, panel, main_, c);
+      // The window itself stays hidden; its panel stands under the tool bar, 10 pixels down.
+      QWidget& holder = PrintSheetHolder();
+      QWidget& panel = main_.PrintWindowFor(nullptr).LendPanel(&holder, QPoint(0, 10));
+      // A job run from the panel ends its window: the holder and the callouts on it go too.
+      connect(&panel, &QObject::destroyed, &holder, [&holder] { delete &holder; }, Qt::QueuedConnection);
+      holder.show();
+      holder.raise();
+      // Over the whole holder, so that no text is cut at the panel's edge.
+      LayOutOnControls(n, panel, holder, c);
       return;
     }
     // The main window describes itself only while it is the active window.
@@ -232,9 +236,35 @@ QWidget* HelpSheets::OpenViewSheet(int n, HelpSheetContext& c) {
 
 void HelpSheets::ClosePrintWindow(bool lentOnly) {
   printing::qt::PrintWindow* w = main_.PrintSettings();
-  if (!w || (lentOnly && w->isVisible())) return;
-  if (callouts_ && (callouts_->Target() == &w->Panel() || callouts_->Target() == w)) callouts_->Attach(nullptr);
-  delete w;
+  if (w && !(lentOnly && w->isVisible())) {
+    if (callouts_ && (callouts_->Target() == &w->Panel() || callouts_->Target() == w)) callouts_->Attach(nullptr);
+    delete w;
+  }
+  // The panel went with its window, or is back in the window the user opened: none is lent.
+  delete printHolder_.data();
+}
+
+bool HelpSheets::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == &main_ && printHolder_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+    PrintSheetHolder();
+  return QObject::eventFilter(watched, e);
+}
+
+// The sheets open over the main window stay above it whatever the main window does, so the
+// print settings' panel cannot stand in the main window itself: it stands in a borderless
+// window of its own laid exactly over the main window's client area under the tool bar, shown
+// above every sheet. It follows the main window when that moves.
+QWidget& HelpSheets::PrintSheetHolder() {
+  if (!printHolder_) {
+    printHolder_ = new QWidget(&main_, Qt::Tool | Qt::FramelessWindowHint);
+    printHolder_->setObjectName("PrintHelpHolder");
+    printHolder_->setAttribute(Qt::WA_ShowWithoutActivating);
+    printHolder_->setAutoFillBackground(true);
+    main_.installEventFilter(this);
+  }
+  const QPoint corner = main_.mapToGlobal(QPoint(0, MainWindow::kToolBarHeight));
+  printHolder_->setGeometry(QRect(corner, QSize(main_.width(), main_.height() - MainWindow::kToolBarHeight)));
+  return *printHolder_;
 }
 
 namespace {
@@ -245,6 +275,25 @@ QRect Seen(QWidget& w, QRect r, QWidget& on) {
   r.moveTopLeft(w.mapTo(&on, r.topLeft()));
   for (QWidget* a = &w; a && a != &on; a = a->parentWidget()) r &= QRect(a->mapTo(&on, QPoint(0, 0)), a->size());
   return r & on.rect();
+}
+
+// A control that a panel scrolling sideways has scrolled out of view: the strip at the panel's
+// edge on the control's side, at the control's height, where scrolling brings it in. Empty when
+// nothing scrolls it out.
+QRect ScrollEdge(QWidget& w, QWidget& on) {
+  for (QWidget* a = w.parentWidget(); a && a != &on; a = a->parentWidget()) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(a);
+    if (!area) continue;
+    QWidget& port = *area->viewport();
+    const QRect shown = Seen(port, port.rect(), on);
+    const QRect r(w.mapTo(&on, QPoint(0, 0)), w.size());
+    const int top = std::max(r.top(), shown.top()), bottom = std::min(r.bottom(), shown.bottom());
+    if (shown.isEmpty() || top > bottom) return {};
+    if (r.right() < shown.left()) return QRect(shown.left(), top, kMarkerSize, bottom - top + 1);
+    if (r.left() > shown.right()) return QRect(shown.right() + 1 - kMarkerSize, top, kMarkerSize, bottom - top + 1);
+    return {};
+  }
+  return {};
 }
 
 // The column `key` of a grid: the field it shows, its title's first line, or "#" and its model
@@ -302,7 +351,8 @@ ControlPlace PlaceOf(QWidget& in, QWidget& on, const std::string& name) {
         if (const ControlPlace at = ColumnPlace(*grid, full.section('|', 1), on); at.Shown) return at;
       continue;
     }
-    const QRect seen = Seen(*w, w->rect(), on);
+    QRect seen = Seen(*w, w->rect(), on);
+    if (seen.isEmpty()) seen = ScrollEdge(*w, on);
     if (seen.isEmpty()) continue;
     return {seen.x(), seen.y(), seen.width(), seen.height(), true};
   }
@@ -389,7 +439,7 @@ int HelpSheets::SheetOfActiveWindow() const {
 }
 
 void HelpSheets::Follow() {
-  if (!On() || laying_) return;
+  if (laying_) return;
   QWidget* w = QApplication::activeWindow();
   // A page switched without moving the focus tells us through its tabs.
   if (w) {
@@ -405,7 +455,10 @@ void HelpSheets::Follow() {
       }
   }
   const int n = SheetOfActiveWindow();
-  if (n > 0 && n != spinner_->value()) spinner_->setValue(n);
+  if (n <= 0) return;
+  // With help off the window's number waits for F1, which then describes the window it is in.
+  if (!On()) main_.Form().HelpSheet = n;
+  else if (n != spinner_->value()) spinner_->setValue(n);
 }
 
 }  // namespace shell::qt

@@ -44,12 +44,16 @@ class HelpSheets : public QObject {
   QSpinBox* Spinner() const { return spinner_; }
   QLabel* Title() const { return title_; }
   HelpCalloutSet* Callouts() const { return callouts_.get(); }
+  // Sheet 4's holder follows the main window.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
   // The configuration windows (sheets 24 to 36): opens the window on the sheet's page and gives
   // its reference control; unset or null, the sheet shows its title and no callouts.
   std::function<QWidget*(int sheet)> OpenConfigWindow;
 
  private:
+  // The sheet of the window the user activated or paged: the spinner takes it while help is on,
+  // F1 starts on it while help is off.
   void Follow();
   int SheetOfActiveWindow() const;
   void NumberShown(bool on);
@@ -60,6 +64,8 @@ class HelpSheets : public QObject {
   // The print window goes (its panel lent to the main window with it); `lentOnly`: only while
   // it is not shown as a window of its own.
   void ClosePrintWindow(bool lentOnly);
+  // Sheet 4's place for the print settings' panel, over the main window under its tool bar.
+  QWidget& PrintSheetHolder();
   // The places of the controls the sheet's callouts name (found in `controls`), then the layout
   // over `on`; laid out again once the window has settled and whenever the rows of a grid it
   // names come or go.
@@ -72,6 +78,7 @@ class HelpSheets : public QObject {
   QLabel* title_;
   std::vector<QWidget*> covers_;
   std::unique_ptr<HelpCalloutSet> callouts_;
+  QPointer<QWidget> printHolder_;
   bool laying_ = false;
   std::vector<QPointer<QObject>> watched_;
   std::vector<QMetaObject::Connection> rowWatch_;

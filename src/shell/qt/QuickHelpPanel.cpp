@@ -407,9 +407,13 @@ QWidget* QuickHelpPanel::EditingPage() {
       auto* key = Text(k, g);
       key->setFrameStyle(QFrame::Box | QFrame::Plain);
       key->setAlignment(Qt::AlignCenter);
-      gl->addWidget(key, r, 0);
-      gl->addWidget(Text(m, g), r++, 1);
+      gl->addWidget(key, r, 0, Qt::AlignTop);
+      // The meanings wrap in what the keys leave of the column: none runs past the page's edge.
+      QLabel* meaning = Text(m, g);
+      meaning->setWordWrap(true);
+      gl->addWidget(meaning, r++, 1);
     }
+    gl->setColumnStretch(1, 1);
     gl->setRowStretch(r, 1);
     h->addWidget(g);
   };

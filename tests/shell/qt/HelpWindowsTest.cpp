@@ -4,6 +4,7 @@
 // its own demo.db, never into a user's file of that name.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QCheckBox>
@@ -119,6 +120,81 @@ class HelpWindowsTest : public ::testing::Test {
     all.save(QString::fromStdString((qttest::ScreensFolder() / name).string()));
   }
   int ChildOrder(QWidget* parent, QWidget* child) { return parent->children().indexOf(child); }
+
+  struct Callout {
+    int i;
+    const char* text;
+    const char* control;
+  };
+  // Sheet 20: the plan's seven callouts.
+  static std::vector<Callout> PlanCallouts() {
+    return {{0, "Konfiguracja podglądu", "PanelKonfig"},
+            {1, "Ustawienia generatora", "SBGenerator"},
+            {2, "Obsługa widoku (prawy klawisz myszki)", "PB01"},
+            {3, "Zakres podglądu", "RGTrasa"},
+            {4, "Obszar podglądu planu sytuacyjnego", "PB01"},
+            {5, "Ładowanie map DXF, JPEG, BMP i WMF", "SBMapa"},
+            {6, "Wydruk roboczy", "SBDrukuj"}};
+  }
+  // A number typed into the spinner, as the user types it.
+  void TypeSheet(int n) {
+    ActivateMain();
+    QSpinBox* spinner = Help().Spinner();
+    spinner->setFocus();
+    QTest::keyClick(spinner, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spinner, QString::number(n));
+    QTest::qWait(200);  // the second layout, once the window has laid out its controls
+  }
+  static bool WindowManaged() { return QGuiApplication::platformName() == "xcb"; }
+  // What the user sees: on a window system the screen itself, else the window under the tool bar.
+  void SeenShot(QWidget& w, const std::string& name) {
+    const std::string file = name + qttest::ScreenSuffix() + (WindowManaged() ? "-wm" : "") + ".png";
+    if (WindowManaged()) Main().screen()->grabWindow(0).save(QString::fromStdString((qttest::ScreensFolder() / file).string()));
+    else Shot(w, file);
+  }
+  // Every callout listed is shown with its text, whole inside the window it stands on, its marker
+  // on its control (the first of its name that `in` shows) or, for a control that a panel
+  // scrolling sideways has scrolled out of view, at that panel's edge on the control's side and at
+  // the control's height; no other callout is shown.
+  void ExpectCalloutsOnControls(QWidget& in, const std::vector<Callout>& listed) {
+    shell::qt::HelpCalloutSet& c = *Help().Callouts();
+    ASSERT_NE(c.Target(), nullptr);
+    for (const Callout& e : listed) {
+      SCOPED_TRACE(e.text);
+      QWidget* control = nullptr;
+      for (QWidget* w : in.findChildren<QWidget*>(e.control))
+        if (w->isVisible()) {
+          control = w;
+          break;
+        }
+      ASSERT_NE(control, nullptr) << e.control;
+      QLabel* text = c.Text(e.i);
+      ASSERT_TRUE(text->isVisible());
+      EXPECT_EQ(text->text(), QString::fromUtf8(e.text));
+      EXPECT_TRUE(c.Target()->rect().contains(text->geometry())) << "the text is cut at the window's edge";
+      EXPECT_TRUE(c.Line(e.i)->isVisible());
+      const QPoint marker = c.Marker(e.i)->mapToGlobal(c.Marker(e.i)->rect().center());
+      const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
+      if (!control->visibleRegion().isEmpty()) {
+        EXPECT_TRUE(place.contains(marker)) << e.control;
+        continue;
+      }
+      QAbstractScrollArea* area = nullptr;
+      for (QWidget* a = control->parentWidget(); a && !area; a = a->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(a);
+      ASSERT_NE(area, nullptr) << e.control << " is out of view and nothing scrolls it";
+      const QRect port(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+      const bool left = place.right() < port.left();
+      ASSERT_TRUE(left || place.left() > port.right()) << e.control << " is out of view beside no edge";
+      const int edge = left ? port.left() : port.right();
+      EXPECT_LE(std::abs(marker.x() - edge), shell::kMarkerSize) << e.control << ": marker at " << marker.x()
+                                                                 << ", the edge at " << edge;
+      EXPECT_TRUE(port.contains(marker)) << e.control;
+      EXPECT_GE(marker.y(), place.top()) << e.control;
+      EXPECT_LE(marker.y(), place.bottom()) << e.control;
+    }
+    EXPECT_EQ(ShownTexts(), static_cast<int>(listed.size()));
+  }
 
   fs::path folder, data;
   qttest::ShortFolder instance;
@@ -817,42 +893,9 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
     QTest::keyClicks(spinner, QString::number(n));
     QApplication::processEvents();
   };
-  struct Callout {
-    int i;
-    const char* text;
-    const char* control;
-  };
-  // The callouts shown are those listed whose control is in view (the first of its name `in`
-  // shows; a panel scrolled sideways may hide one), each on its control, at least `least` of them.
-  auto expectCallouts = [&](QWidget& in, std::vector<Callout> listed, int least) {
-    shell::qt::HelpCalloutSet& c = callouts();
+  auto expectCallouts = [&](QWidget& in, const std::vector<Callout>& listed) {
     QTest::qWait(150);  // the second layout, once docked panels have laid out their controls
-    ASSERT_NE(c.Target(), nullptr);
-    int inView = 0;
-    for (const Callout& e : listed) {
-      SCOPED_TRACE(e.text);
-      QWidget* control = nullptr;
-      for (QWidget* w : in.findChildren<QWidget*>(e.control))
-        if (w->isVisible()) {
-          control = w;
-          break;
-        }
-      ASSERT_NE(control, nullptr) << e.control;
-      QLabel* text = c.Text(e.i);
-      if (control->visibleRegion().isEmpty()) {
-        EXPECT_FALSE(text->isVisible()) << "a callout on a control out of view";
-        continue;
-      }
-      ++inView;
-      ASSERT_TRUE(text->isVisible());
-      EXPECT_EQ(text->text(), QString::fromUtf8(e.text));
-      EXPECT_TRUE(c.Target()->rect().contains(text->geometry())) << "the text is cut at the window's edge";
-      const QPoint marker = c.Marker(e.i)->mapToGlobal(c.Marker(e.i)->rect().center());
-      EXPECT_TRUE(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(marker)) << e.control;
-      EXPECT_TRUE(c.Line(e.i)->isVisible());
-    }
-    EXPECT_EQ(ShownTexts(), inView);
-    EXPECT_GE(inView, least);
+    ExpectCalloutsOnControls(in, listed);
   };
   // A view as the user works in it: expanded to the screen's height.
   auto expand = [](QWidget& view) {
@@ -874,25 +917,23 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   ASSERT_TRUE(Help().On());
   shell::qt::HelpCalloutSet& c = callouts();
 
-  // Sheet 4: the print settings in the main window, 65 pixels from its top; the window not shown.
+  // Sheet 4: the print settings over the main window, 65 pixels from its top; the window not shown.
   type(4);
   EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Opcje wydruku"));
   printing::qt::PrintWindow* print = Main().PrintSettings();
   ASSERT_NE(print, nullptr);
   EXPECT_FALSE(print->isVisible());
   QWidget& panel = print->Panel();
-  EXPECT_EQ(panel.parentWidget(), &Main());
   EXPECT_TRUE(panel.isVisible());
-  EXPECT_EQ(panel.y(), shell::qt::MainWindow::kToolBarHeight + 10);
+  EXPECT_EQ(panel.mapToGlobal(QPoint(0, 0)), Main().mapToGlobal(QPoint(0, shell::qt::MainWindow::kToolBarHeight + 10)));
   expectCallouts(panel, {{0, "Opcje wydruku", "GBOpcjePrint"},
                          {1, "Lista profili do wyboru (aktywna po zaznaczeniu opcji \"Dokładnie\")", "SBLBox2"},
                          {2, "Zakres wydruku", "GBZakres"},
                          {3, "Drukowanie selektywne", "CBLpProfil2"},
                          {4, "Wybór urządzenia", "RGZapis"},
                          {5, "Wybór arkusza danych (tylko z poziomu pulpitu)", "RGZawartosc0"},
-                         {6, "Wybór tabel do jednoczesnego wydrukowania", "CBBilans1"}},
-                 7);
-  qttest::Screenshot(Main(), "help-sheet-04.png");
+                         {6, "Wybór tabel do jednoczesnego wydrukowania", "CBBilans1"}});
+  Shot(*panel.window(), "help-sheet-04.png");
   // Another sheet: the panel goes with its window.
   QPointer<QWidget> lent = &panel;
   type(1);
@@ -907,14 +948,8 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 20; }, 3000)) << spinner->value();
   EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Podgląd planu sytuacyjnego"));
   EXPECT_EQ(c.Target(), &plan);
-  const std::vector<Callout> planCallouts = {{0, "Konfiguracja podglądu", "PanelKonfig"},
-                                             {1, "Ustawienia generatora", "SBGenerator"},
-                                             {2, "Obsługa widoku (prawy klawisz myszki)", "PB01"},
-                                             {3, "Zakres podglądu", "RGTrasa"},
-                                             {4, "Obszar podglądu planu sytuacyjnego", "PB01"},
-                                             {5, "Ładowanie map DXF, JPEG, BMP i WMF", "SBMapa"},
-                                             {6, "Wydruk roboczy", "SBDrukuj"}};
-  expectCallouts(plan, planCallouts, 6);
+  const std::vector<Callout> planCallouts = PlanCallouts();
+  expectCallouts(plan, planCallouts);
   Shot(plan, "help-sheet-20.png");
 
   // Its "Generator": sheet 22 on the panel docked in the plan.
@@ -930,7 +965,7 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
                                                   {6, "Opcje rysunkowe", "DBRodzKresk"}};
   std::vector<Callout> planGeneratorCallouts = generatorCallouts;
   planGeneratorCallouts.push_back({3, "Układ współrzędnych w punkcie 0.0,0.0 [cm]", "CBUCS2"});
-  expectCallouts(plan, planGeneratorCallouts, 6);
+  expectCallouts(plan, planGeneratorCallouts);
   Shot(plan, "help-sheet-22-plan.png");
 
   // Sheet 21 typed: the profile comes forward; sheet 22 from its own "Generator" moves the panel
@@ -943,15 +978,14 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
                            {2, "Obsługa widoku (prawy klawisz myszki)", "PB01"},
                            {3, "Zakres podglądu", "RGTrasa"},
                            {4, "Obszar podglądu profilu podłużnego", "PB01"},
-                           {6, "Wydruk roboczy", "SBDrukuj"}},
-                 4);
+                           {6, "Wydruk roboczy", "SBDrukuj"}});
   Shot(profile, "help-sheet-21.png");
   QTest::mouseClick(profile.findChild<QPushButton*>("SBGenerator"), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 22; }, 3000)) << spinner->value();
   EXPECT_EQ(c.Target(), &profile);
   std::vector<Callout> profileGeneratorCallouts = generatorCallouts;
   profileGeneratorCallouts.push_back({3, "Ograniczenie profilu do wybranych PZ", "CmBoxPZ1"});
-  expectCallouts(profile, profileGeneratorCallouts, 7);
+  expectCallouts(profile, profileGeneratorCallouts);
   Shot(profile, "help-sheet-22-profile.png");
 
   // Sheet 21 typed while the generator is down in the profile: the panel goes, the view's sheet.
@@ -962,12 +996,12 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   EXPECT_GE(ShownTexts(), 4);
 
   // The plan's top panel scrolled to its end: typed again, its sheet shows the working print's
-  // callout on "Drukuj".
+  // callout on "Drukuj", and those of the controls scrolled out at the panel's left edge.
   QScrollBar* across = plan.findChild<QScrollArea*>("PageScroller1")->horizontalScrollBar();
   across->setValue(across->maximum());
   type(20);
   ASSERT_TRUE(WaitUntil([&] { return c.Target() == &plan; }, 3000));
-  expectCallouts(plan, planCallouts, 3);
+  expectCallouts(plan, planCallouts);
   EXPECT_TRUE(c.Text(6)->isVisible());
   Shot(plan, "help-sheet-20-scrolled.png");
 
@@ -975,13 +1009,15 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   // the main window goes and its callouts with it.
   type(4);
   QPointer<QWidget> lentAgain = &Main().PrintSettings()->Panel();
-  ASSERT_EQ(lentAgain->parentWidget(), &Main());
+  ASSERT_NE(lentAgain->window(), Main().PrintSettings());
+  QPointer<QWidget> holder = lentAgain->window();
   Main().Commands().Run(shell::MainCommand::Print);
   printing::qt::PrintWindow* shown = Main().PrintSettings();
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->isVisible());
   EXPECT_EQ(shown->Panel().parentWidget(), shown);
   EXPECT_TRUE(lentAgain.isNull());
+  EXPECT_TRUE(WaitUntil([&] { return holder.isNull(); }, 1000)) << "the empty holder stays over the main window";
   EXPECT_EQ(ShownTexts(), 0);
   shown->close();
   QApplication::processEvents();
@@ -990,6 +1026,166 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   ActivateMain();
   ASSERT_TRUE(qttest::PressKey("F1"));
   EXPECT_FALSE(Help().On());
+}
+
+// F1 pressed in the window the user works in switches help on there, with that window's sheet,
+// and pressed there again switches it off.
+TEST_F(HelpWindowsTest, F1SwitchesHelpOnAndOffInTheWindowTheUserIsIn) {
+  sheetstest::FillSampleNetwork(P());
+  {
+    tables::Session::ActionScope action(P().Session);
+    edit::RecalculateAllProfiles(P(), 0);
+  }
+  const struct {
+    const char* key;
+    int group;
+    int sheet;
+    const char* title;
+  } windows[] = {{"Alt+T", 3, 8, nullptr},
+                 {"Alt+S", 2, 5, "Struktura sieci"},
+                 {"F9", 9, 20, "Podgląd planu sytuacyjnego"},
+                 {"F10", 10, 21, "Podgląd profilu podłużnego"}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.key);
+    ActivateMain();
+    QWidget& window = Group(w.group);
+    if (!window.isVisible()) ASSERT_TRUE(qttest::PressKey(w.key));
+    window.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window.isVisible() && QApplication::activeWindow() == &window; }, 5000));
+    ASSERT_TRUE(qttest::PressKey("F1"));
+    ASSERT_TRUE(Help().On()) << "F1 in the window did not switch help on";
+    EXPECT_TRUE(WaitUntil([&] { return Help().Spinner()->value() == w.sheet; }, 3000)) << Help().Spinner()->value();
+    if (w.title) EXPECT_EQ(Help().Title()->text(), QString::fromUtf8(w.title));
+    EXPECT_TRUE(WaitUntil([&] { return Help().Callouts()->Target() == &window && ShownTexts() > 0; }, 3000));
+    Shot(window, "help-f1-on-" + std::to_string(w.sheet) + qttest::ScreenSuffix() + ".png");
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    ASSERT_TRUE(qttest::PressKey("F1"));
+    EXPECT_FALSE(Help().On()) << "F1 in the window did not switch help off";
+    EXPECT_TRUE(Main().findChild<QPushButton*>("SBTemat")->isVisible());
+    EXPECT_FALSE(Help().Spinner()->isVisible());
+    Shot(window, "help-f1-off-" + std::to_string(w.sheet) + qttest::ScreenSuffix() + ".png");
+  }
+}
+
+// Sheet 4 typed while a sheet stands over the main window: the print settings and every callout
+// stand above that sheet, where the user sees them; the sheet stays open.
+TEST_F(HelpWindowsTest, PrintSheetStandsOverTheSheetsOpenOverTheMainWindow) {
+  ASSERT_TRUE(qttest::PressKey("Alt+T"));
+  QWidget& route = Group(3);
+  ASSERT_TRUE(WaitUntil([&] { return route.isVisible() && QApplication::activeWindow() == &route; }, 5000));
+  ActivateMain();
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  ASSERT_TRUE(Help().On());
+  TypeSheet(4);
+  ASSERT_EQ(Help().Title()->text(), QString::fromUtf8("Opcje wydruku"));
+  ASSERT_NE(Main().PrintSettings(), nullptr);
+  QWidget& panel = Main().PrintSettings()->Panel();
+  ASSERT_TRUE(panel.isVisible());
+  EXPECT_TRUE(route.isVisible()) << "the user's sheet was closed";
+  const QRect routeFrame = route.frameGeometry();
+  const QRect panelPlace(panel.mapToGlobal(QPoint(0, 0)), panel.size());
+  ASSERT_TRUE(routeFrame.intersects(panelPlace)) << "the sheet does not stand over the panel's place";
+  // A window system tells its stacking late.
+  QTest::qWait(WindowManaged() ? 500 : 50);
+  auto onTop = [&](QWidget& w) {
+    const QPoint centre = w.mapToGlobal(w.rect().center());
+    QWidget* top = QApplication::topLevelAt(centre);
+    return top == panel.window();
+  };
+  EXPECT_TRUE(WaitUntil([&] { return onTop(panel); }, 3000)) << "the panel is under another window";
+  shell::qt::HelpCalloutSet& c = *Help().Callouts();
+  EXPECT_EQ(ShownTexts(), 7);
+  for (int i = 0; i < shell::kCallouts; ++i)
+    if (c.Text(i)->isVisible()) {
+      EXPECT_TRUE(onTop(*c.Text(i))) << c.Text(i)->text().toStdString() << " is under another window";
+      EXPECT_TRUE(onTop(*c.Marker(i))) << c.Text(i)->text().toStdString();
+    }
+  SeenShot(*panel.window(), "help-sheet-04-over-route");
+}
+
+// Sheet 20 on the plan opened and sized as the user opens it on this screen: all seven callouts,
+// those of the controls that its tool panel has scrolled out of view at the panel's edge, at
+// either end of the panel's scroll.
+TEST_F(HelpWindowsTest, PlanSheetNamesEveryControlOfItsScrolledToolPanel) {
+  sheetstest::FillSampleNetwork(P());
+  {
+    tables::Session::ActionScope action(P().Session);
+    edit::RecalculateAllProfiles(P(), 0);
+  }
+  ASSERT_TRUE(qttest::PressKey("F9"));
+  QWidget& plan = Group(9);
+  ASSERT_TRUE(WaitUntil([&] { return plan.isVisible() && QApplication::activeWindow() == &plan; }, 5000));
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  ASSERT_TRUE(Help().On());
+  ASSERT_TRUE(WaitUntil([&] { return Help().Callouts()->Target() == &plan; }, 3000));
+  QScrollBar* across = plan.findChild<QScrollArea*>("PageScroller1")->horizontalScrollBar();
+  ASSERT_GT(across->maximum(), 0) << "the tool panel does not scroll at this width";
+  const struct {
+    int value;
+    const char* name;
+  } ends[] = {{0, "start"}, {across->maximum(), "end"}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.name);
+    // The scroll bar dragged to that end, as the user drags it, and the sheet typed again.
+    across->setValue(end.value);
+    TypeSheet(20);
+    plan.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return Help().Callouts()->Target() == &plan; }, 3000));
+    QTest::qWait(150);
+    ExpectCalloutsOnControls(plan, PlanCallouts());
+    SeenShot(plan, std::string("help-sheet-20-scrolled-to-") + end.name);
+  }
+}
+
+// Every text of the keyboard reference is whole: inside its group and the panel, as wide and high
+// as it needs, on each of its four pages.
+TEST_F(HelpWindowsTest, QuickHelpKeyTextsAreWholeOnEveryPage) {
+  ASSERT_TRUE(qttest::PressKey("Ctrl+F1"));
+  shell::qt::QuickHelpPanel* panel = Main().QuickHelp();
+  ASSERT_TRUE(panel && panel->isVisible());
+  QTest::mouseClick(panel->findChild<QPushButton*>("SBKey"), Qt::LeftButton);
+  ASSERT_TRUE(panel->KeysShown());
+  QTabWidget* keys = panel->Keys();
+  for (int page = 0; page < keys->count(); ++page) {
+    SCOPED_TRACE(page);
+    QTabBar* bar = keys->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    ASSERT_EQ(keys->currentIndex(), page);
+    QApplication::processEvents();
+    QWidget* shown = keys->currentWidget();
+    const QRect inside(keys->mapTo(panel, QPoint(0, 0)), keys->size());
+    int texts = 0;
+    for (QLabel* l : shown->findChildren<QLabel*>()) {
+      if (!l->isVisible() || l->text().isEmpty()) continue;
+      SCOPED_TRACE(l->text().toStdString());
+      ++texts;
+      const QRect at(l->mapTo(panel, QPoint(0, 0)), l->size());
+      EXPECT_TRUE(inside.contains(at)) << "cut at the panel's edge";
+      if (auto* group = qobject_cast<QWidget*>(l->parentWidget()); group && group != shown)
+        EXPECT_TRUE(group->contentsRect().contains(l->geometry())) << "cut at its group's edge";
+      if (l->wordWrap()) EXPECT_LE(l->heightForWidth(l->width()), l->height()) << "its last lines cut";
+      else EXPECT_LE(l->sizeHint().width(), l->width()) << "cut on the right";
+    }
+    EXPECT_GT(texts, 10);
+    qttest::Screenshot(*panel, "quick-help-keys-" + std::to_string(page + 1) + qttest::ScreenSuffix() + ".png");
+  }
+}
+
+// The four tests above on a 1024 x 768 screen, in a program of its own.
+TEST_F(HelpWindowsTest, HelpKeysSheetsAndTextsHoldOnTheSmallScreen) {
+  if (std::getenv("WDL_HELP_SCREEN")) GTEST_SKIP() << "run by this test";
+  QProcess child;
+  QProcessEnvironment env = qttest::ChildRunOnScreen(folder, 1024, 768);
+  env.insert("WDL_HELP_SCREEN", "1");
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=HelpWindowsTest.F1Switches*:HelpWindowsTest.PrintSheetStands*:"
+               "HelpWindowsTest.PlanSheetNames*:HelpWindowsTest.QuickHelpKeyTexts*"});
+  ASSERT_TRUE(child.waitForFinished(300000));
+  const QString output = QString::fromUtf8(child.readAll());
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 4 tests")) << output.toStdString();
 }
 
 TEST_F(HelpWindowsTest, QuickHelpJumpsToTheSheetsAndShowsTheKeys) {
