@@ -98,7 +98,8 @@ class HelpWindowsTest : public ::testing::Test {
   shell::qt::HelpSheets& Help() { return Main().Help(); }
   void ActivateMain() {
     Main().activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+    // A window manager on a busy machine answers late.
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 10000));
   }
   QWidget& Group(int group) { return Main().CreateGroupWindow(shell::LayoutNumberOfGroup(group)); }
   int ShownTexts() {
