@@ -439,7 +439,7 @@ int HelpSheets::SheetOfActiveWindow() const {
 }
 
 void HelpSheets::Follow() {
-  if (laying_) return;
+  if (!On() || laying_) return;
   QWidget* w = QApplication::activeWindow();
   // A page switched without moving the focus tells us through its tabs.
   if (w) {
@@ -455,10 +455,7 @@ void HelpSheets::Follow() {
       }
   }
   const int n = SheetOfActiveWindow();
-  if (n <= 0) return;
-  // With help off the window's number waits for F1, which then describes the window it is in.
-  if (!On()) main_.Form().HelpSheet = n;
-  else if (n != spinner_->value()) spinner_->setValue(n);
+  if (n > 0 && n != spinner_->value()) spinner_->setValue(n);
 }
 
 }  // namespace shell::qt

@@ -52,8 +52,6 @@ class HelpSheets : public QObject {
   std::function<QWidget*(int sheet)> OpenConfigWindow;
 
  private:
-  // The sheet of the window the user activated or paged: the spinner takes it while help is on,
-  // F1 starts on it while help is off.
   void Follow();
   int SheetOfActiveWindow() const;
   void NumberShown(bool on);
