@@ -14,10 +14,10 @@ A new folder takes its place in the list where its callers put it: the map reade
 tiles above the view they paint into, drawing content above the view's primitives (the plan's
 content above the profile's, whose symbols it shares), the drawing drivers above the content, the
 user's edits (table events and the dispatcher) above the computation and the drawings they call,
-the data sheets above the edits, the shell above them all. A qt/ folder belongs to the layer it
-sits in. A folder of the list that does not exist is fine. An entry may name several folders of one
-layer (a room of its own inside a layer): they include each other both ways, and the rest as the
-layer does.
+the data sheets above the edits, the drawing-sheet windows above the data sheets, the shell (whose
+main window makes the sheet windows) above them all. A folder inside another listed folder is a
+layer of its own. A qt/ folder belongs to the layer it sits in. A folder of the list that does not
+exist is fine.
 
 Usage: check_layers.py [ROOT]   (ROOT holds src/; by default the repository of this script)
 """
@@ -46,18 +46,13 @@ LAYERS = [
     "edit",
     "editor",
     "sheets",
-    ("shell", "shell/sheetwindow"),
+    "shell/sheetwindow",
+    "shell",
     "app",
 ]
 
 # Folder -> its layer's index in LAYERS.
-RANKS = {folder: i for i, entry in enumerate(LAYERS)
-         for folder in ((entry,) if isinstance(entry, str) else entry)}
-
-
-def layer_name(i):
-    entry = LAYERS[i]
-    return entry if isinstance(entry, str) else " + ".join(entry)
+RANKS = {folder: i for i, folder in enumerate(LAYERS)}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".cpp", ".cc", ".cxx", ".inc")
 HEADER_SUFFIXES = (".h", ".hpp", ".hh")
@@ -363,7 +358,7 @@ def check(root):
                 if other is None:
                     unplaced.add(t.split("/")[0])
                 elif other > own:
-                    found.append(f"src/{rel}:{no}: {layer_name(own)} includes {layer_name(other)} ({t}):"
+                    found.append(f"src/{rel}:{no}: {LAYERS[own]} includes {LAYERS[other]} ({t}):"
                                  f" {written}")
 
     # Forward declarations.
@@ -402,8 +397,8 @@ def check(root):
                     home = min(defs)
         if home:
             what = "class" if d.kind == "class" else "function"
-            found.append(f"src/{rel}:{d.line}: {layer_name(own)} forward-declares {what} {d.name}"
-                         f" of {layer_name(home[0])} (src/{home[1]}:{home[2]})")
+            found.append(f"src/{rel}:{d.line}: {LAYERS[own]} forward-declares {what} {d.name}"
+                         f" of {LAYERS[home[0]]} (src/{home[1]}:{home[2]})")
 
     breaches = [f"src/{folder}/ has no place in the layer order (scripts/check_layers.py)"
                 for folder in sorted(unplaced)]
@@ -417,7 +412,7 @@ def main():
         print(line)
     if breaches:
         return 1
-    print("includes and declarations run one way: " + " <- ".join(layer_name(i) for i in range(len(LAYERS))))
+    print("includes and declarations run one way: " + " <- ".join(LAYERS))
     return 0
 
 

@@ -6,16 +6,13 @@
 #include <string_view>
 
 #include "platform/tables/Cursor.h"
+#include "shell/sheetwindow/DockedPanels.h"
 
 namespace data {
 class Program;
 }
 
 namespace shell {
-
-inline constexpr int kGroupDrawingConfig = 11;
-inline constexpr int kGroupOptions = 12;
-inline constexpr int kGroupTableConfig = 13;
 
 // The height of a configuration window and its vertical scroll range (0: none), and the caption
 // of its collapse button.

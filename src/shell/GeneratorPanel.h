@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "cad/OutputFormat.h"
+#include "shell/sheetwindow/DockedPanels.h"
 
 namespace data {
 class Program;
 }
 
 namespace shell {
-
-// Where the panel stands: on its own, or in the panel area of a sheet window.
-enum class GeneratorDock { Undocked, Profile, Plan };
 
 // Which controls a format leaves enabled (DBFormatChange).
 struct GeneratorControlStates {
@@ -64,7 +62,7 @@ std::string ProfileListItem(int wersja, std::string_view id);
 // The virtual-key code of Delete, as the key handlers take it.
 inline constexpr int kDeleteKey = 46;
 
-class TFormGDR {
+class TFormGDR final : public TSheetGenerator {
  public:
   explicit TFormGDR(data::Program& p);
 
@@ -72,12 +70,12 @@ class TFormGDR {
   void FillAtStartup();
 
   // The "Generator" button of a sheet pressed (docks the panel there and shows it) or released.
-  void Dock(GeneratorDock where);
-  GeneratorDock Docked() const { return dock_; }
-  bool Shown() const;
+  void Dock(GeneratorDock where) override;
+  GeneratorDock Docked() const override { return dock_; }
+  bool Shown() const override;
 
   void FormShow();
-  void FormClose();
+  void FormClose() override;
   // Data-bound choices: CONFIG R1, R4, R5, R6, C8, C9.
   void DBFormatChange(int format);
   void DBRodzKreskChange(int item);
@@ -107,7 +105,7 @@ class TFormGDR {
   void SBRysujClick();
   void SBPathClick();
   void LblPathClick();
-  void RGSkalaClick();
+  void RGSkalaClick() override;
   void RGSkalaChange(int item);
   void CBUzbrojenieClick(bool checked);
   void CBox3DClick(bool checked);

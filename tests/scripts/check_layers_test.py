@@ -93,16 +93,22 @@ EDIT = {
         "namespace edit {\nvoid FieldChanged(int field);\n}\n"),
 }
 
-# A room of the shell's layer: it and the shell include each other; the layers below see neither.
-ROOM = {
+# The sheet window, a folder inside the shell's, is a layer below it: the shell's main window makes
+# it and implements the host it declares; the sheet window sees nothing of the shell.
+SHEET_WINDOW = {
+    "shell/sheetwindow/qt/SheetWindowHost.h": (
+        "#pragma once\n"
+        "namespace shell::qt {\nclass SheetWindowHost {\n public:\n  virtual void Run() = 0;\n};\n}\n"),
     "shell/sheetwindow/qt/SheetWindow.h": (
         "#pragma once\n#include <QWidget>\n"
-        '#include "shell/qt/Shell.h"\n'
+        '#include "SheetWindowHost.h"\n'
         '#include "sheets/qt/RouteSheetWindow.h"\n'
         "namespace shell::qt {\nclass SheetWindow final : public QWidget {};\n}\n"),
     "shell/qt/Shell.h": (
         "#pragma once\n"
-        "namespace shell::qt {\nclass SheetWindow;\n}\n"),
+        '#include "shell/sheetwindow/qt/SheetWindowHost.h"\n'
+        "namespace shell::qt {\nclass SheetWindow;\n"
+        "class MainWindow final : public SheetWindowHost {\n public:\n  void Run() override;\n};\n}\n"),
     "shell/qt/MainWindow.cpp": (
         '#include "../sheetwindow/qt/SheetWindow.h"\n'
         '#include "shell/qt/Shell.h"\n'),
@@ -155,10 +161,17 @@ CHEATS = [
     ("edits including the sheets",
      dict(EDIT, **{"edit/Cheat.cpp": "#include <sheets/RouteSheet.h>\n"}),
      ["src/edit/Cheat.cpp:1:"]),
-    ("data sheets including the shell's room",
-     dict(ROOM, **{"sheets/Cheat.cpp": '#include "shell/sheetwindow/qt/SheetWindow.h"\n',
-                   "sheets/Cheat.h": "#pragma once\nnamespace shell::qt {\nclass SheetWindow;\n}\n"}),
+    ("data sheets including the sheet window",
+     dict(SHEET_WINDOW, **{"sheets/Cheat.cpp": '#include "shell/sheetwindow/qt/SheetWindow.h"\n',
+                           "sheets/Cheat.h": "#pragma once\nnamespace shell::qt {\nclass SheetWindow;\n}\n"}),
      ["src/sheets/Cheat.cpp:1:", "src/sheets/Cheat.h:3:"]),
+    ("sheet window including the shell, by its name and through ../",
+     dict(SHEET_WINDOW, **{"shell/sheetwindow/qt/Cheat.cpp": '#include "shell/qt/Shell.h"\n',
+                           "shell/sheetwindow/Cheat.h": '#pragma once\n\n#include "../qt/Shell.h"\n'}),
+     ["src/shell/sheetwindow/qt/Cheat.cpp:1:", "src/shell/sheetwindow/Cheat.h:3:"]),
+    ("sheet window forward-declaring the shell's main window",
+     dict(SHEET_WINDOW, **{"shell/sheetwindow/qt/Cheat.h": "#pragma once\nnamespace shell::qt {\nclass MainWindow;\n}\n"}),
+     ["src/shell/sheetwindow/qt/Cheat.h:3:"]),
     ("folder outside the layer order",
      {"quantities/Sums.h": "#pragma once\n"},
      ["src/quantities/ has no place"]),
@@ -178,7 +191,7 @@ def run_check(files):
 class LayerCheck(unittest.TestCase):
     def test_clean_trees_pass(self):
         for name, files in (("without edit/", CLEAN), ("with edit/", dict(CLEAN, **EDIT)),
-                            ("with the shell's room", dict(CLEAN, **ROOM))):
+                            ("with the sheet window below the shell", dict(CLEAN, **SHEET_WINDOW))):
             with self.subTest(name):
                 code, out = run_check(files)
                 self.assertEqual(code, 0, out)

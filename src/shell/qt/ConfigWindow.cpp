@@ -26,7 +26,7 @@ QString Name(ui::ControlId id) { return QString::fromUtf8(id.Name.data(), int(id
 
 ConfigWindow::ConfigWindow(data::Program& p, int group, std::string_view window, ui::ControlId exists,
                            ui::ControlId contents, QWidget* main)
-    : QWidget(main, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : DockableWindow(main, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       p_(p), group_(group), window_(window), exists_(exists), contentsId_(contents),
       binder_(p.Controls, this,
               [this](const std::function<void()>& h) {
@@ -173,6 +173,8 @@ void ConfigWindow::ShowContents(const std::string& caption) {
 }
 
 QScrollArea* ConfigWindow::DockedIn() const { return dockedIn_; }
+
+QSize ConfigWindow::DockedSize() const { return {kConfigWindowWidth, kConfigExpandedHeight}; }
 
 void ConfigWindow::DockInto(QScrollArea* host) {
   if (!host) return;

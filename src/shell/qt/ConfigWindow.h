@@ -15,6 +15,7 @@
 
 #include "platform/qt/ControlBinder.h"
 #include "platform/ui/Controls.h"
+#include "shell/sheetwindow/qt/SheetWindowHost.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,7 +32,7 @@ class Program;
 
 namespace shell::qt {
 
-class ConfigWindow : public QWidget {
+class ConfigWindow : public DockableWindow {
  public:
   // `window`: the registry's window (its "exists" entry is ticked while this lives); `contents`:
   // the control that is visible while the window shows (TabControl1, PageControl1).
@@ -41,10 +42,12 @@ class ConfigWindow : public QWidget {
 
   int Group() const { return group_; }
   // The tab or page control: what a sheet window's panel takes in.
-  QWidget& Contents() { return *contents_; }
+  QWidget& Contents() override { return *contents_; }
   // Laid into `host` (a scroller of a sheet window), shown there; the host places it.
   void DockInto(QScrollArea* host);
-  QScrollArea* DockedIn() const;
+  QScrollArea* DockedIn() const override;
+  // Docked, its contents keep the window's width and expanded height.
+  QSize DockedSize() const override;
   // Closed (its contents hidden and on their way out): it no longer counts as existing.
   bool Closing() const { return closing_; }
   // Whether the contents are shown (on their own or docked).
@@ -60,8 +63,6 @@ class ConfigWindow : public QWidget {
   // The main window's part: told when the window becomes the active one and when it is closed.
   std::function<void(ConfigWindow&)> Activated;
   std::function<void(ConfigWindow&)> Closed;
-  // The sheet window it is docked in: told as it closes, after the window's own closing.
-  std::function<void()> Released;
 
  protected:
   // The widgets bound to the registry. Each handler runs as one user action.

@@ -30,7 +30,7 @@ QString Name(ui::ControlId id) { return Q(id.Name); }
 }  // namespace
 
 GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : DockablePanel(parent, Qt::Window),
       p_(p),
       home_(parent),
       logic_(p),

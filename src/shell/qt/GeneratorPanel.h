@@ -11,6 +11,7 @@
 #include "platform/qt/ControlBinder.h"
 #include "platform/ui/Controls.h"
 #include "shell/GeneratorPanel.h"
+#include "shell/sheetwindow/qt/SheetWindowHost.h"
 
 class QButtonGroup;
 class QLineEdit;
@@ -21,17 +22,17 @@ class Program;
 
 namespace shell::qt {
 
-class GeneratorPanel : public QWidget {
+class GeneratorPanel : public DockablePanel {
  public:
   // Created at start-up: the controls are filled from CONFIG.DB. Not shown yet.
   GeneratorPanel(data::Program& p, QWidget* parent = nullptr);
 
-  shell::TFormGDR& Logic() { return logic_; }
+  shell::TFormGDR& Logic() override { return logic_; }
   // Shows the panel standing on its own.
   void ShowUndocked();
   // Laid into a sheet window (over its sheet), or back to standing on its own, hidden.
-  void DockInto(QWidget* host);
-  void Undock();
+  void DockInto(QWidget* host) override;
+  void Undock() override;
   // Sets every widget from the control registry.
   void Sync();
 

@@ -34,6 +34,7 @@
 
 #include "sheets/ObjectTypePickers.h"
 #include "sheets/ObjectsSheetRules.h"
+#include "shell/DefaultOptions.h"
 #include "shell/FileCommands.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
@@ -52,7 +53,7 @@
 #include "shell/qt/WorkModePanel.h"
 #include "shell/qt/WorkstationPanels.h"
 #include "shell/qt/GeneratorPanel.h"
-#include "shell/qt/ObjectTypeMenus.h"
+#include "sheets/qt/ObjectTypeMenus.h"
 #include "shell/qt/RouteChangeReportWindow.h"
 #include "shell/ProjectCheckNavigation.h"
 #include "shell/ProjectCommands.h"
@@ -60,7 +61,7 @@
 #include "sheets/SheetCommands.h"
 #include "sheets/qt/RouteSheetWindow.h"
 #include "sheets/qt/ObjectsSheetWindow.h"
-#include "shell/qt/ObjectTypeMenus.h"
+#include "sheets/qt/ObjectTypeMenus.h"
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ScreenFit.h"
 #include "shell/qt/ServiceReport.h"
@@ -177,7 +178,7 @@ QWidget* NewObjectsSheet(data::Program& p, MainWindow& main, sheets::SheetShellL
   s.PopupPicker = [sheet, &main](std::string_view name) {
     for (sheets::TypeFamily family : {sheets::TypeFamily::Utility, sheets::TypeFamily::Node, sheets::TypeFamily::Element}) {
       if (sheets::PickerMenuName(family) != name) continue;
-      QMenu* menu = BuildObjectTypeMenu(family, sheet);
+      QMenu* menu = sheets::qt::BuildObjectTypeMenu(family, sheet);
       menu->setAttribute(Qt::WA_DeleteOnClose);
       const QWidget* w = sheet->window();
       menu->popup(QPoint(w->x() + 450, w->y() + main.Placement().UpperTop()));
@@ -673,7 +674,7 @@ void MainWindow::PlanMapsRead() {
     maps->LoadDxfMap(plan && plan->isVisible());
     maps->Shown();
   } else if (form_.DrawingSheets) {
-    LoadPlanDxfMap(p_, form_.DrawingSheets->PlanView, /*planShown=*/false);
+    LoadPlanDxfMap(p_, form_.DrawingSheets->PlanView, form_.MapsFolder, /*planShown=*/false);
   }
 }
 
@@ -877,7 +878,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     };
     route.PopNodePicker = [this](int x, int y) {
       auto* menu = findChild<QMenu*>("WezlyMenu", Qt::FindDirectChildrenOnly);
-      if (!menu) menu = BuildObjectTypeMenu(sheets::TypeFamily::Node, this);
+      if (!menu) menu = sheets::qt::BuildObjectTypeMenu(sheets::TypeFamily::Node, this);
       menu->popup(QPoint(x, y));
     };
     w->SetContent(new sheets::qt::RouteSheetWindow(p_, sheetShell_, std::move(route)));
@@ -888,16 +889,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   if ((number == 7 || number == 8) && form_.DrawingSheets) {
     const bool plan = number == 7;
     auto* sheet = new SheetWindow(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView, plan,
-                                  form_.DrawingSheets->Picks, [this](MainCommand c) {
-                                    // The sheet's data buttons press the group buttons.
-                                    const int group = int(c) - int(MainCommand::GroupNetwork) + kGroupNetwork;
-                                    if (group >= kGroupNetwork && group <= kGroupBoreholes) GroupButtonClick(group);
-                                    else commands_.Run(c);
-                                  });
-    sheet->GeneratorHost = [this](bool create) { return create || generator_ ? &GeneratorPanelWindow() : nullptr; };
-    sheet->SetHelpSheet = [this](int n) { help_->SetSheet(n); };
-    sheet->HelpShown = [this] { return help_ && help_->On(); };
-    sheet->ConfigHost = [this] { return configWindows_; };
+                                  form_.DrawingSheets->Picks, *this);
     sheet->TopPanel().Logic().Links.CloseDescriptionsWindow = [this] {
       if (auto* t = findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
           t && t->isVisible() && QApplication::activeWindow() != t)
@@ -910,6 +902,43 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);
   return ref;
+}
+
+void MainWindow::RunSheetCommand(SheetCommand command) {
+  switch (command) {
+    // The sheet's data buttons press the group buttons.
+    case SheetCommand::Network: return GroupButtonClick(kGroupNetwork);
+    case SheetCommand::Route: return GroupButtonClick(kGroupRoute);
+    case SheetCommand::Segments: return GroupButtonClick(kGroupSegments);
+    case SheetCommand::Objects: return GroupButtonClick(kGroupObjects);
+    case SheetCommand::Boreholes: return GroupButtonClick(kGroupBoreholes);
+    case SheetCommand::Desktop: return commands_.Run(MainCommand::Desktop);
+    case SheetCommand::RestorePoint: return commands_.Run(MainCommand::RestorePoint);
+    case SheetCommand::Undo: return commands_.Run(MainCommand::Undo);
+    case SheetCommand::Redo: return commands_.Run(MainCommand::Redo);
+    case SheetCommand::DrawPlan: return commands_.Run(MainCommand::DrawPlan);
+    case SheetCommand::DrawProfile: return commands_.Run(MainCommand::DrawProfile);
+  }
+}
+
+void MainWindow::SetHelpSheet(int sheet) { help_->SetSheet(sheet); }
+
+bool MainWindow::HelpShown() const { return help_ && help_->On(); }
+
+void MainWindow::TransferDefaultOptions(std::string_view page, bool restore) {
+  shell::TransferDefaultOptions(p_, page, restore);
+}
+
+DockablePanel* MainWindow::Generator(bool create) {
+  return create || generator_ ? &GeneratorPanelWindow() : nullptr;
+}
+
+DockableWindow* MainWindow::ConfigWindowOfGroup(int group) const {
+  return configWindows_ ? configWindows_->Window(group) : nullptr;
+}
+
+DockableWindow& MainWindow::DockConfigWindow(int group, QScrollArea& area, bool inPlan, std::function<void()> released) {
+  return configWindows_->Dock(group, area, inPlan, std::move(released));
 }
 
 PlanMapControls* MainWindow::PlanMaps() {

@@ -19,6 +19,7 @@
 #include "shell/ToolMenus.h"
 #include "shell/WindowGroups.h"
 #include "shell/WorkstationPanels.h"
+#include "shell/sheetwindow/qt/SheetWindowHost.h"
 
 class QLabel;
 class QPushButton;
@@ -107,7 +108,7 @@ class GroupWindow : public QWidget, public LayoutWindow {
   QPushButton* top_ = nullptr;
 };
 
-class MainWindow : public QWidget, public MainWindowHost, private data::TProgramListener {
+class MainWindow : public QWidget, public MainWindowHost, private SheetWindowHost, private data::TProgramListener {
   Q_OBJECT
  public:
   static constexpr int kWidth = 1000;
@@ -235,6 +236,7 @@ class MainWindow : public QWidget, public MainWindowHost, private data::TProgram
   void ResetSheetPages() override;
   void CloseViews() override;
   void MinimizeProgram() override;
+  // Also the sheet windows' report.
   void ShowServiceReport(const std::vector<std::string>& lines, std::string_view logName) override;
   void FetchText(const std::string& url, std::function<void(std::optional<std::string>)> done) override;
   bool ModalBoxOpen() const override;
@@ -277,6 +279,17 @@ class MainWindow : public QWidget, public MainWindowHost, private data::TProgram
   void OpenHandedOverFiles();
   void BindCommandKeys();
   void InstallToolMenus();
+
+  // ---- SheetWindowHost: what the plan's and the profile's sheet windows ask of this window
+  void RunSheetCommand(SheetCommand command) override;
+  bool ShowAutoValues() const override { return form_.ShowAutoValues; }
+  std::filesystem::path MapsFolder() const override { return form_.MapsFolder; }
+  void SetHelpSheet(int sheet) override;
+  bool HelpShown() const override;
+  void TransferDefaultOptions(std::string_view page, bool restore) override;
+  DockablePanel* Generator(bool create) override;
+  DockableWindow* ConfigWindowOfGroup(int group) const override;
+  DockableWindow& DockConfigWindow(int group, QScrollArea& area, bool inPlan, std::function<void()> released) override;
 
   data::Program& p_;
   QtShell& shell_;

@@ -33,7 +33,7 @@
 #include "platform/ui/ShellServices.h"
 #include "shell/MainCommands.h"
 #include "shell/qt/MainWindow.h"
-#include "shell/qt/ObjectTypeMenus.h"
+#include "sheets/qt/ObjectTypeMenus.h"
 #include "shell/sheetwindow/qt/SheetWindow.h"
 #include "statements/qt/EarthworksWindow.h"
 #include "statements/qt/MaterialBalanceWindow.h"
@@ -139,7 +139,7 @@ TextConfigWindow::TextConfigWindow(data::Program& program, TTextConfigLinks link
   };
   form_->Links.PopupPicker = [this](sheets::TypeFamily family) {
     // The picker's item writes the row in its own handler; the menu says whether one was chosen.
-    QMenu* menu = BuildObjectTypeMenu(family, this);
+    QMenu* menu = sheets::qt::BuildObjectTypeMenu(family, this);
     QAction* chosen = menu->exec(mapToGlobal(QPoint(120, 40)));
     menu->deleteLater();
     return chosen != nullptr;

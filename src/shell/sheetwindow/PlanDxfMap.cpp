@@ -10,18 +10,17 @@
 #include "drawing/FoundMessages.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
-#include "shell/MainForm.h"
 #include "map/DxfMapInstall.h"
 #include "map/BitmapMapList.h"
 #include "view/FormView.h"
 
 namespace shell {
 
-TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, bool planShown) {
+TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, const std::filesystem::path& mapsFolder,
+                           bool planShown) {
   TDxfMapLoad out;
   data::TRecordDXF& ref = p.PlanMaps.DxfMapRef;
   if (ref.FileName.empty()) return out;
-  const std::filesystem::path mapsFolder = FormMain() ? FormMain()->MapsFolder : std::filesystem::path();
   const view::TResolvedMap place = view::ResolveMapPath(ref.Folder, ref.FileName, {p.ProjectsFolder, mapsFolder});
   if (place.Path.empty() || text::PolishUpper(place.Path.extension().string()) != ".DXF") return out;
   ui::ShellServices& sh = ui::Shell();

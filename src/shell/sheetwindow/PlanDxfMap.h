@@ -2,6 +2,7 @@
 // The plan's DXF background map: the file the project names, read away from the windows and put
 // under the plan whole. A failed, refused or stopped reading leaves the map shown before and says
 // why.
+#include <filesystem>
 #include <string>
 
 #include "data/Program.h"
@@ -28,11 +29,13 @@ struct TDxfMapLoad {
   view::TDxfFilterBoxes Boxes = view::ResetDxfFilterCaptions();
 };
 
-// Reads the map of p.PlanMaps.DxfMapRef into `plan`; the plan's origin edits take the map's
-// corner when the plan has no origin yet. Nothing is read for a missing file or one that is not
-// ".dxf". With `planShown` false (the map read with a project while no plan window is open) the
-// reading's hints about the plan stay unsaid; its boxes are still shown.
-TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, bool planShown = true);
+// Reads the map of p.PlanMaps.DxfMapRef into `plan`, looked for in the project's folder and in
+// `mapsFolder`; the plan's origin edits take the map's corner when the plan has no origin yet.
+// Nothing is read for a missing file or one that is not ".dxf". With `planShown` false (the map
+// read with a project while no plan window is open) the reading's hints about the plan stay
+// unsaid; its boxes are still shown.
+TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, const std::filesystem::path& mapsFolder,
+                           bool planShown = true);
 
 // The status line while the pointer is over "Plik" in the DXF mode: the file the plan's map was
 // read from and "---"; "---" twice while the plan has no DXF map (`loaded` false or none named).

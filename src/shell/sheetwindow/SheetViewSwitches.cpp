@@ -20,9 +20,6 @@
 #include "platform/tables/Database.h"
 #include "platform/tables/Table.h"
 #include "platform/ui/ShellServices.h"
-#include "shell/ConfigWindows.h"
-#include "shell/DefaultOptions.h"
-#include "shell/GeneratorPanel.h"
 #include "view/FormView.h"
 
 namespace shell {
@@ -192,7 +189,7 @@ void TSheetViewSwitches::CmBoxSkalaXChange() {
   const int item = p_.Controls.ItemIndex(Ui().CmBoxSkalaX);
   if (Plan()) {
     if (Links.Generator)
-      if (TFormGDR* g = Links.Generator(false)) g->RGSkalaClick();
+      if (TSheetGenerator* g = Links.Generator(false)) g->RGSkalaClick();
   } else if (HasProject(p_)) {
     data::BusyRun busy(p_);
     WriteProjectFloat(p_, field::X, ProfileScaleDenominator(item));
@@ -348,12 +345,16 @@ void TSheetViewSwitches::SBCloseClick() {
   p_.Controls.SetVisible(Ui().PanelOpcje, false);
 }
 
-void TSheetViewSwitches::SBDefaultInClick() { TransferDefaultOptions(p_, "PLAN", true); }
+void TSheetViewSwitches::SBDefaultInClick() {
+  if (Links.TransferDefaultOptions) Links.TransferDefaultOptions("PLAN", true);
+}
 
-void TSheetViewSwitches::SBDefaultOutClick() { TransferDefaultOptions(p_, "PLAN", false); }
+void TSheetViewSwitches::SBDefaultOutClick() {
+  if (Links.TransferDefaultOptions) Links.TransferDefaultOptions("PLAN", false);
+}
 
 void TSheetViewSwitches::SBGeneratorClick() {
-  TFormGDR* g = Links.Generator ? Links.Generator(true) : nullptr;
+  TSheetGenerator* g = Links.Generator ? Links.Generator(true) : nullptr;
   const bool down = p_.Controls.Checked(Ui().SBGenerator);
   const GeneratorDock here = Plan() ? GeneratorDock::Plan : GeneratorDock::Profile;
   if (!g) {

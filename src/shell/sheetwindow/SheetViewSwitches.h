@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "shell/sheetwindow/DockedPanels.h"
 #include "view/DisplayPainter.h"
 
 namespace data {
@@ -30,8 +31,6 @@ class TFormView;
 }
 
 namespace shell {
-
-class TFormGDR;
 
 // The profile's horizontal scale denominator of a CmBoxSkalaX item ("1 : 100" .. "1 : 10000");
 // 500 for any other item.
@@ -67,7 +66,7 @@ struct TSheetViewLinks {
   // While help is on the user walks between windows reading it: leaving this one closes nothing.
   std::function<bool()> HelpShown;
   // The generator panel; created when missing only with `create`.
-  std::function<TFormGDR*(bool create)> Generator;
+  std::function<TSheetGenerator*(bool create)> Generator;
   // The editor switched on or off ("Vodura" down or up): its panel, menus and pointer follow.
   std::function<void(bool on)> EditorSwitched;
   // The split view closed and the zoom rectangle's switch released (the editor takes the pane).
@@ -87,6 +86,9 @@ struct TSheetViewLinks {
   std::function<void(const std::string& caption)> SetCaption;
   // The plan's chosen bitmap map read again from its file and placed.
   std::function<void()> ReloadMap;
+  // The option groups of a page ("PLAN") taken from the network kind's defaults (`restore`) or
+  // given to them.
+  std::function<void(std::string_view page, bool restore)> TransferDefaultOptions;
 };
 
 // The caption of the scope switch's item (0 the profile, 1 the project, 2 the file); "" for any

@@ -35,9 +35,9 @@
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
 #include "sheets/ObjectTypePickers.h"
-#include "shell/MainForm.h"
 #include "shell/sheetwindow/qt/SheetViewPanel.h"
-#include "shell/qt/ObjectTypeMenus.h"
+#include "shell/sheetwindow/qt/SheetWindowHost.h"
+#include "sheets/qt/ObjectTypeMenus.h"
 #include "view/FormView.h"
 #include "map/MapLayerCrossings.h"
 #include "view/qt/SheetPane.h"
@@ -73,8 +73,8 @@ void Command(data::Program& p, F&& f) {
 }  // namespace
 
 MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, SheetViewPanel& top,
-                               view::qt::SheetPane& pane, QWidget* parent)
-    : QFrame(parent), p_(p), plan_(plan), top_(top), pane_(pane) {
+                               view::qt::SheetPane& pane, SheetWindowHost& host, QWidget* parent)
+    : QFrame(parent), p_(p), host_(host), plan_(plan), top_(top), pane_(pane) {
   setObjectName("PanelImport");
   setFrameShape(QFrame::StyledPanel);
   setFixedWidth(620);
@@ -401,7 +401,7 @@ ui::CellLook MapImportPanel::CellLook(int row, int column, bool selected) const 
   c.ToImport = key && !key->text().isEmpty();
   c.SelectedRow = row == grid_->currentRow();
   c.State.WindowActive = isActiveWindow();
-  c.State.Highlighting = FormMain() && FormMain()->ShowAutoValues;
+  c.State.Highlighting = host_.ShowAutoValues();
   c.State.Selected = selected;
   return editor::ImportGridCellLook(c);
 }
@@ -461,7 +461,7 @@ void MapImportPanel::OpenLibrary() {
   if (!library_->isVisible() || !library_->isEnabled()) return;
   auto& pickers = p_.LayerState<sheets::TPickerState>();
   pickers.PickerContext = "Plan";
-  if (!libraryMenu_) libraryMenu_ = BuildObjectTypeMenu(sheets::TypeFamily::Utility, this);
+  if (!libraryMenu_) libraryMenu_ = sheets::qt::BuildObjectTypeMenu(sheets::TypeFamily::Utility, this);
   QWidget* w = window();
   libraryMenu_->popup(w->mapToGlobal(QPoint(library_->mapTo(w, QPoint(0, 0)).x() + 5, 140)));
 }

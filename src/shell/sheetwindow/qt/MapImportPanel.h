@@ -39,13 +39,14 @@ class SheetPane;
 namespace shell::qt {
 
 class SheetViewPanel;
+class SheetWindowHost;
 
 class MapImportPanel : public QFrame, private cad::TSheetListener, private data::TProgramListener {
  public:
   // `top`: the window's top panel, whose "Import" button shows this panel and whose switches
   // follow it.
   MapImportPanel(data::Program& p, view::TFormView& plan, SheetViewPanel& top, view::qt::SheetPane& pane,
-                 QWidget* parent);
+                 SheetWindowHost& host, QWidget* parent);
   ~MapImportPanel() override;
 
   bool On() const;
@@ -113,6 +114,7 @@ class MapImportPanel : public QFrame, private cad::TSheetListener, private data:
   void CheckProfile();
 
   data::Program& p_;
+  SheetWindowHost& host_;
   view::TFormView& plan_;
   SheetViewPanel& top_;
   view::TFormView* profile_ = nullptr;

@@ -34,8 +34,7 @@
 #include "editor/MapImport.h"
 #include "editor/qt/SheetEditor.h"
 #include "platform/ui/ShellServices.h"
-#include "shell/MainForm.h"
-#include "shell/SheetMarks.h"
+#include "shell/sheetwindow/SheetMarks.h"
 #include "shell/sheetwindow/qt/MapImportPanel.h"
 #include "shell/sheetwindow/qt/SheetWindow.h"
 #include "view/DisplayPainter.h"
@@ -459,8 +458,8 @@ void MapListWindow::Calibrate() {
 // The plan window's map group and origin.
 
 PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view::qt::SheetPane& pane, QWidget& panel,
-                                 QWidget& window)
-    : QObject(&window), p_(p), sheet_(sheet), pane_(pane), window_(window) {
+                                 SheetWindowHost& host, QWidget& window)
+    : QObject(&window), p_(p), host_(host), sheet_(sheet), pane_(pane), window_(window) {
   layer_ = std::make_unique<view::qt::MapPictureLayer>();
   layer_->Where = [this](view::TMapPlacementInput& in) {
     const auto& list = p_.PlanMaps.BitmapMapList;
@@ -635,7 +634,7 @@ PlanMapControls::~PlanMapControls() { p_.Controls.RemoveListener(listener_); }
 view::TMapFolders PlanMapControls::Folders() const {
   view::TMapFolders f;
   f.Projects = p_.ProjectsFolder;
-  if (TFormMain* m = FormMain()) f.Maps = m->MapsFolder;
+  f.Maps = host_.MapsFolder();
   return f;
 }
 
@@ -893,7 +892,7 @@ void PlanMapControls::ChooseDxfMap() {
     p_.Controls.SetItemIndex(kMode, kModeDxf);
     busy_ = was;
   }
-  const TDxfMapLoad load = LoadPlanDxfMap(p_, sheet_);
+  const TDxfMapLoad load = LoadPlanDxfMap(p_, sheet_, host_.MapsFolder());
   // A map that could not be read leaves the map shown before, which stays the project's.
   if (load.Result != TDxfMapLoad::Installed && !sheet_.MapLayerLists.empty()) p_.PlanMaps.DxfMapRef = previous;
   else p_.SetDataModified(true);
@@ -909,7 +908,9 @@ void PlanMapControls::SetStatusTexts(const std::string& main, const std::string&
   if (auto* l = window_.findChild<QLabel*>("STView1")) l->setText(Q(view::StatusLine({main, detail})));
 }
 
-void PlanMapControls::LoadDxfMap(bool planShown) { ShowDxfReading(LoadPlanDxfMap(p_, sheet_, planShown)); }
+void PlanMapControls::LoadDxfMap(bool planShown) {
+  ShowDxfReading(LoadPlanDxfMap(p_, sheet_, host_.MapsFolder(), planShown));
+}
 
 void PlanMapControls::ShowDxfReading(const TDxfMapLoad& load) {
   const bool named = !p_.PlanMaps.DxfMapRef.FileName.empty();
@@ -960,8 +961,7 @@ void PlanMapControls::RemoveDxfMap() {
 
 void PlanMapControls::ShowDxfReport() {
   const data::TRecordDXF& ref = p_.PlanMaps.DxfMapRef;
-  if (TFormMain* m = FormMain()) m->Host().ShowServiceReport(view::DxfMapReportLines(lastReading_, ref.Folder, ref.FileName),
-                                                            view::kDxfReportLog);
+  host_.ShowServiceReport(view::DxfMapReportLines(lastReading_, ref.Folder, ref.FileName), view::kDxfReportLog);
 }
 
 void PlanMapControls::FillPaint(view::TPaintSettings& s) const {

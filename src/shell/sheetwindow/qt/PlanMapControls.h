@@ -43,6 +43,7 @@ class MapPictureLayer;
 namespace shell::qt {
 
 class PlanMapControls;
+class SheetWindowHost;
 class MapGridDelegate;
 
 // TFormMapa: the docked map list.
@@ -105,7 +106,7 @@ class MapListWindow : public QFrame {
 class PlanMapControls : public QObject {
  public:
   PlanMapControls(data::Program& p, view::TFormView& sheet, view::qt::SheetPane& pane, QWidget& panel,
-                  QWidget& window);
+                  SheetWindowHost& host, QWidget& window);
   ~PlanMapControls() override;
 
   // SNrMapaChange: map n selected (0: none), the origin read, the map read and placed.
@@ -198,6 +199,7 @@ class PlanMapControls : public QObject {
   void ReleaseLayers();
 
   data::Program& p_;
+  SheetWindowHost& host_;
   view::TFormView& sheet_;
   view::qt::SheetPane& pane_;
   QWidget& window_;

@@ -58,7 +58,7 @@ QPushButton* Button(QWidget* parent, QLayout* into, const char* name, const char
 }  // namespace
 
 SheetSidePanels::SheetSidePanels(data::Program& p, view::qt::SheetPane& pane, bool plan, QWidget* configPanel,
-                                 std::function<void(MainCommand)> run, QWidget* parent)
+                                 SheetWindowHost& host, QWidget* parent)
     : QWidget(parent), p_(p), pane_(pane), plan_(plan), config_(configPanel) {
   setObjectName("PanelSide");
   setAutoFillBackground(true);
@@ -91,18 +91,16 @@ SheetSidePanels::SheetSidePanels(data::Program& p, view::qt::SheetPane& pane, bo
   const struct {
     const char* name;
     const char* caption;
-    MainCommand command;
-  } data[] = {{"SpeedButton5", "Projekt", MainCommand::Desktop},
-              {"SpeedButton6", "Sieć", MainCommand::GroupNetwork},
-              {"SpeedButton7", "Trasa", MainCommand::GroupRoute},
-              {"SpeedButton8", "Odcinki", MainCommand::GroupSegments},
-              {"SpeedButton9", "Obiekty", MainCommand::GroupObjects},
-              {"SpeedButton10", "Geologia", MainCommand::GroupBoreholes}};
+    SheetCommand command;
+  } data[] = {{"SpeedButton5", "Projekt", SheetCommand::Desktop},
+              {"SpeedButton6", "Sieć", SheetCommand::Network},
+              {"SpeedButton7", "Trasa", SheetCommand::Route},
+              {"SpeedButton8", "Odcinki", SheetCommand::Segments},
+              {"SpeedButton9", "Obiekty", SheetCommand::Objects},
+              {"SpeedButton10", "Geologia", SheetCommand::Boreholes}};
   for (const auto& d : data) {
     QPushButton* b = Button(panelDane_, dv, d.name, d.caption);
-    connect(b, &QPushButton::clicked, this, [run, c = d.command] {
-      if (run) run(c);
-    });
+    connect(b, &QPushButton::clicked, this, [&host, c = d.command] { host.RunSheetCommand(c); });
   }
   v->addWidget(panelDane_);
 

@@ -6,10 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 #include "platform/ui/Controls.h"
-#include "shell/MainCommands.h"
+#include "shell/sheetwindow/qt/SheetWindowHost.h"
 
 class QComboBox;
 class QPushButton;
@@ -27,7 +25,7 @@ namespace shell::qt {
 class SheetSidePanels : public QWidget {
  public:
   SheetSidePanels(data::Program& p, view::qt::SheetPane& pane, bool plan, QWidget* configPanel,
-                  std::function<void(MainCommand)> run, QWidget* parent);
+                  SheetWindowHost& host, QWidget* parent);
   ~SheetSidePanels() override;
   // The panels shown by the menu's buttons (also when the window shows). The navigation stands
   // only while the import grid does not.

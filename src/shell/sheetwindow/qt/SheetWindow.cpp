@@ -31,7 +31,6 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "platform/ui/ShellServices.h"
-#include "shell/MainForm.h"
 #include "data/OptionWords.h"
 #include "data/Program.h"
 #include "data/ProfileReaders.h"
@@ -42,18 +41,14 @@
 #include "editor/qt/SheetEditor.h"
 #include "platform/tables/Database.h"
 #include "profile/ProfileSheet.h"
-#include "shell/ConfigWindows.h"
-#include "shell/qt/ConfigWindow.h"
-#include "shell/qt/ConfigWindows.h"
-#include "shell/qt/GeneratorPanel.h"
 #include "shell/sheetwindow/qt/MapImportPanel.h"
 #include "shell/sheetwindow/SheetViewSwitches.h"
 #include "shell/sheetwindow/qt/PlanMapControls.h"
 #include "shell/sheetwindow/qt/SheetPrintPanel.h"
 #include "shell/sheetwindow/qt/SheetSidePanels.h"
-#include "shell/qt/SheetTypePickers.h"
+#include "shell/sheetwindow/qt/SheetTypePickers.h"
 #include "shell/sheetwindow/qt/SheetViewPanel.h"
-#include "shell/SheetMarks.h"
+#include "shell/sheetwindow/SheetMarks.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
 #include "view/qt/GridWheelZoom.h"
@@ -64,8 +59,8 @@
 namespace shell::qt {
 
 SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, editor::TPicks& picks,
-                         std::function<void(MainCommand)> run)
-    : planStyles_(std::make_unique<TPlanPaintStyles>()), p_(p), plan_(plan),
+                         SheetWindowHost& host)
+    : planStyles_(std::make_unique<TPlanPaintStyles>()), p_(p), host_(host), plan_(plan),
       controls_(plan ? ctl::PlanView : ctl::ProfileView) {
   setObjectName("PanelAll");
   auto* v = new QVBoxLayout(this);
@@ -86,24 +81,21 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   links.FocusWorkControl = [this] { pane_->setFocus(); };
   links.EnableShortcuts = [this](bool on) { pane_->EnableShortcuts(on); };
   links.RepaintNetworkGrid = [] { RepaintNetworkGrid(); };
-  links.HelpShown = [this] { return HelpShown && HelpShown(); };
-  links.SetHelpSheet = [this](int sheet) {
-    if (SetHelpSheet) SetHelpSheet(sheet);
-  };
+  links.HelpShown = [this] { return host_.HelpShown(); };
+  links.SetHelpSheet = [this](int sheet) { host_.SetHelpSheet(sheet); };
   links.SetCaption = [this](const std::string& caption) {
     if (window() != this) window()->setWindowTitle(QString::fromStdString(caption));
   };
-  links.Generator = [this](bool create) -> shell::TFormGDR* {
-    GeneratorPanel* g = GeneratorHost ? GeneratorHost(create) : nullptr;
+  links.Generator = [this](bool create) -> shell::TSheetGenerator* {
+    DockablePanel* g = host_.Generator(create);
     return g ? &g->Logic() : nullptr;
   };
-  links.ConfigWindowExists = [this](int group) {
-    ConfigWindows* c = ConfigHost ? ConfigHost() : nullptr;
-    return c && c->Window(group);
-  };
+  links.ConfigWindowExists = [this](int group) { return host_.ConfigWindowOfGroup(group) != nullptr; };
   links.CloseConfigWindow = [this](int group) {
-    ConfigWindows* c = ConfigHost ? ConfigHost() : nullptr;
-    if (ConfigWindow* w = c ? c->Window(group) : nullptr) w->close();
+    if (DockableWindow* w = host_.ConfigWindowOfGroup(group)) w->close();
+  };
+  links.TransferDefaultOptions = [this](std::string_view page, bool restore) {
+    host_.TransferDefaultOptions(page, restore);
   };
   links.DockConfigWindow = [this](int group) { DockConfig(group); };
   links.ReloadMap = [this] {
@@ -146,13 +138,13 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   // The editor's panel stands beside the panes while "Vodura" is down.
   editor_ = new editor::qt::SheetEditor(p_, sheet, plan_, picks, *pane_, this);
   editor_->Background = [this] { return panel_->Logic().Background(); };
-  editor_->Highlighting = [] { return FormMain() && FormMain()->ShowAutoValues; };
+  editor_->Highlighting = [this] { return host_.ShowAutoValues(); };
   auto* work = new QHBoxLayout();
   work->setContentsMargins(0, 0, 0, 0);
   work->setSpacing(0);
   // The panel menu, the data and navigation buttons and the profile's layout and range, laid over
   // the sheet's left side.
-  side_ = new SheetSidePanels(p_, *pane_, plan_, panel_->findChild<QWidget*>("PanelKonfig"), run, this);
+  side_ = new SheetSidePanels(p_, *pane_, plan_, panel_->findChild<QWidget*>("PanelKonfig"), host_, this);
   // Over a sheet lower than the unfolded panels they scroll: the status line below stays in sight.
   sideArea_ = new QScrollArea(this);
   sideArea_->setObjectName("PanelSideHolder");
@@ -165,7 +157,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   work->addWidget(&editor_->Holder());
   work->addWidget(splitter_, 1);
   // The plan's import of points from a map layer stands beside the panes while "Import" is down.
-  if (plan_) work->addWidget(import_ = new MapImportPanel(p_, sheet, *panel_, *pane_, this));
+  if (plan_) work->addWidget(import_ = new MapImportPanel(p_, sheet, *panel_, *pane_, host_, this));
   v->addLayout(work, 1);
   // The type pickers write into this window's grids while it lives.
   new SheetTypePickers(p_, *editor_, import_, plan_, this);
@@ -194,18 +186,18 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     const ui::ControlId& id;
     const char* caption;
     const char* hint;
-    MainCommand command;
+    SheetCommand command;
   } buttons[] = {
-      {controls_.SBPunktPrzywr, "Zapisz punkt", "Zapisz punkt przywracania < Ctrl+Tab >", MainCommand::RestorePoint},
-      {controls_.SBCofnij, "Cofnij", "Cofnij < Alt+Bksp >", MainCommand::Undo},
-      {controls_.SBDalej, "Dalej", "Dalej < Shift+Alt+Bksp >", MainCommand::Redo},
+      {controls_.SBPunktPrzywr, "Zapisz punkt", "Zapisz punkt przywracania < Ctrl+Tab >", SheetCommand::RestorePoint},
+      {controls_.SBCofnij, "Cofnij", "Cofnij < Alt+Bksp >", SheetCommand::Undo},
+      {controls_.SBDalej, "Dalej", "Dalej < Shift+Alt+Bksp >", SheetCommand::Redo},
   };
   for (const auto& b : buttons) {
     auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
     button->setObjectName(QString::fromUtf8(b.id.Name.data(), int(b.id.Name.size())));
     button->setToolTip(QString::fromUtf8(b.hint));
     button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, [run, command = b.command] { run(command); });
+    connect(button, &QPushButton::clicked, this, [this, command = b.command] { host_.RunSheetCommand(command); });
     line->addWidget(button);
     buttons_.push_back({b.id, button});
   }
@@ -256,14 +248,12 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     QAction* generate = popup_->addAction("Generator");
     generate->setObjectName("Generator1");
     connect(generate, &QAction::triggered, this,
-            [this, run] {
-              if (run) run(plan_ ? MainCommand::DrawPlan : MainCommand::DrawProfile);
-            });
+            [this] { host_.RunSheetCommand(plan_ ? SheetCommand::DrawPlan : SheetCommand::DrawProfile); });
   }
   ShowHistory();
   ShowFont();
   if (plan_) {
-    maps_ = new PlanMapControls(p_, sheet, *pane_, *panel_, *this);
+    maps_ = new PlanMapControls(p_, sheet, *pane_, *panel_, host_, *this);
     maps_->CloseOtherPanels = [this](shell::TToolGroup keep) {
       tables::Session::ActionScope action(p_.Session);
       panel_->Logic().ClosePanelsExcept(keep);
@@ -361,7 +351,7 @@ void SheetWindow::PlaceOverlays() {
     // Beside the panel menu, at the sheet's top, as large as the sheet lets it be.
     const QRect sheet(splitter_->mapTo(this, QPoint(0, 0)), splitter_->size());
     const int left = sideArea_ && sideArea_->isVisible() ? sideArea_->geometry().right() + 1 : sheet.left();
-    const QSize want = docked_->Contents().sizeHint().expandedTo(QSize(kConfigWindowWidth, kConfigExpandedHeight)) +
+    const QSize want = docked_->Contents().sizeHint().expandedTo(docked_->DockedSize()) +
                        QSize(dockArea_->verticalScrollBar()->sizeHint().width() + 2 * dockArea_->frameWidth(),
                              2 * dockArea_->frameWidth());
     const int w = std::max(0, std::min(want.width(), width() - left));
@@ -369,7 +359,7 @@ void SheetWindow::PlaceOverlays() {
     dockArea_->setGeometry(left, sheet.top(), w, h);
     ui::qt::RaiseOverSiblings(dockArea_);
   }
-  GeneratorPanel* g = GeneratorHost ? GeneratorHost(false) : nullptr;
+  DockablePanel* g = host_.Generator(false);
   if (!g) return;
   const bool here = p_.Controls.Checked(controls_.SBGenerator) && p_.Controls.Visible(ctl::FormGDR.PanelGenerator);
   if (!generatorArea_) {
@@ -409,11 +399,9 @@ void SheetWindow::PlaceOverlays() {
   }
 }
 
-ConfigWindow* SheetWindow::Docked() const { return docked_; }
+DockableWindow* SheetWindow::Docked() const { return docked_; }
 
 void SheetWindow::DockConfig(int group) {
-  ConfigWindows* c = ConfigHost ? ConfigHost() : nullptr;
-  if (!c) return;
   const ctl::SheetViewControls& v = controls_;
   const ui::ControlId& button = group == kGroupDrawingConfig ? v.SBRysunek
                                 : group == kGroupOptions     ? v.SBOpcje
@@ -425,7 +413,7 @@ void SheetWindow::DockConfig(int group) {
     dockArea_->setFrameShape(QFrame::StyledPanel);
     dockArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
-  docked_ = &c->Dock(group, *dockArea_, plan_, [this, &button] {
+  docked_ = &host_.DockConfigWindow(group, *dockArea_, plan_, [this, &button] {
     // Closed, by its own button, a key or another window: the button comes up, the keys come
     // back and the sheet takes the focus.
     docked_ = nullptr;

@@ -10,7 +10,7 @@
 
 #include "data/ProgramListener.h"
 #include "platform/ui/Controls.h"
-#include "shell/MainCommands.h"
+#include "shell/sheetwindow/qt/SheetWindowHost.h"
 
 class QAction;
 class QCheckBox;
@@ -48,9 +48,6 @@ class SheetEditor;
 
 namespace shell::qt {
 
-class ConfigWindow;
-class ConfigWindows;
-class GeneratorPanel;
 class MapImportPanel;
 class PlanMapControls;
 class SheetPrintPanel;
@@ -62,21 +59,14 @@ class SheetViewPanel;
 // that they draw into it (the plan draws what it held back while hidden).
 class SheetWindow : public QWidget, private data::TProgramListener {
  public:
-  // `picks`: the picks both sheet windows share.
-  SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, editor::TPicks& picks,
-              std::function<void(MainCommand)> run);
+  // `picks`: the picks both sheet windows share; `host`: the main window that makes it.
+  SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, editor::TPicks& picks, SheetWindowHost& host);
   ~SheetWindow() override;
   view::qt::SheetPane& Pane() { return *pane_; }
   SheetViewPanel& TopPanel() { return *panel_; }
-  // The generator panel that "Generator" docks here; with `create` false, null while none exists.
-  std::function<GeneratorPanel*(bool create)> GeneratorHost;
-  std::function<void(int)> SetHelpSheet;
-  std::function<bool()> HelpShown;
-  // The main window's configuration windows, which "Rysunek", "Tabela profilu" and the profile's
-  // "Opcje" dock here.
-  std::function<ConfigWindows*()> ConfigHost;
-  // The configuration window docked here; null when none is.
-  ConfigWindow* Docked() const;
+  // The configuration window docked here ("Rysunek", "Tabela profilu", the profile's "Opcje");
+  // null when none is.
+  DockableWindow* Docked() const;
   view::qt::SecondSheetPane& SecondPane() { return *pane2_; }
   // The panes' menu ("PopupMenu1"), opened by the right button.
   QMenu& PaneMenu() { return *popup_; }
@@ -136,13 +126,14 @@ class SheetWindow : public QWidget, private data::TProgramListener {
   QMenu* popup_ = nullptr;
   QAction* oknoMenu_ = nullptr;
   bool watchingFrame_ = false;
-  QPointer<ConfigWindow> docked_;
+  QPointer<DockableWindow> docked_;
   // Holds the docked configuration window's pages, scrolled when the sheet is lower than they.
   QScrollArea* dockArea_ = nullptr;
   // Holds the generator panel docked here, scrolled when the sheet is lower than it.
   QScrollArea* generatorArea_ = nullptr;
 
   data::Program& p_;
+  SheetWindowHost& host_;
   bool plan_;
   const ctl::SheetViewControls& controls_;
   view::qt::SheetPane* pane_ = nullptr;

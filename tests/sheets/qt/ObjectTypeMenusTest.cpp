@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "../MainFormFixture.h"
-#include "QtTestSupport.h"
+#include "../../shell/MainFormFixture.h"
+#include "shell/qt/QtTestSupport.h"
 #include "data/Program.h"
 #include "edit/Install.h"
 #include "sheets/ObjectTypePickers.h"
-#include "shell/qt/ObjectTypeMenus.h"
+#include "sheets/qt/ObjectTypeMenus.h"
 
 namespace {
 
@@ -69,12 +69,12 @@ TEST_F(ObjectTypeMenusQtTest, ItemsAndTheirPicks) {
     int visibleTop;
   } cases[] = {{TypeFamily::Utility, "UzbrMenu", 18}, {TypeFamily::Node, "WezlyMenu", 24}, {TypeFamily::Element, "ElementyMenu", 9}};
   for (const Case& c : cases) {
-    std::unique_ptr<QMenu> menu(shell::qt::BuildObjectTypeMenu(c.family, &owner));
+    std::unique_ptr<QMenu> menu(sheets::qt::BuildObjectTypeMenu(c.family, &owner));
     EXPECT_EQ(menu->objectName(), c.name);
     EXPECT_EQ(menu->actions().size(), c.visibleTop) << c.name;
   }
 
-  std::unique_ptr<QMenu> uzbr(shell::qt::BuildObjectTypeMenu(TypeFamily::Utility, &owner));
+  std::unique_ptr<QMenu> uzbr(sheets::qt::BuildObjectTypeMenu(TypeFamily::Utility, &owner));
   QAction* nn = Find(*uzbr, "Kab&el>&NN");
   ASSERT_NE(nn, nullptr);
   nn->trigger();
@@ -85,7 +85,7 @@ TEST_F(ObjectTypeMenusQtTest, ItemsAndTheirPicks) {
   alone->trigger();
   EXPECT_EQ(grids.cells, (std::map<std::string, std::string>{{"2:4:1", "Kan."}, {"2:5:1", ""}}));
 
-  std::unique_ptr<QMenu> wezly(shell::qt::BuildObjectTypeMenu(TypeFamily::Node, &owner));
+  std::unique_ptr<QMenu> wezly(sheets::qt::BuildObjectTypeMenu(TypeFamily::Node, &owner));
   EXPECT_EQ(Find(*wezly, "Studnia BS"), nullptr);
   EXPECT_EQ(Find(*wezly, "Studnia Wavin"), nullptr);
   EXPECT_EQ(Find(*wezly, "&Studnia>St&artowa"), nullptr);
@@ -103,7 +103,7 @@ TEST_F(ObjectTypeMenusQtTest, ItemsAndTheirPicks) {
   emit wezly->aboutToShow();
   EXPECT_TRUE(Find(*wezly, "&Studnia")->isEnabled());
 
-  std::unique_ptr<QMenu> elem(shell::qt::BuildObjectTypeMenu(TypeFamily::Element, &owner));
+  std::unique_ptr<QMenu> elem(sheets::qt::BuildObjectTypeMenu(TypeFamily::Element, &owner));
   EXPECT_EQ(Find(*elem, "&Podsypka"), nullptr);
   EXPECT_NE(Find(*elem, "&Rura>&AROT"), nullptr);
   wezly->popup(QPoint(0, 0));

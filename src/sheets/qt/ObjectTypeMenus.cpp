@@ -1,5 +1,5 @@
 // The pickers' popups of the hidden menu form (TFormMenu).
-#include "shell/qt/ObjectTypeMenus.h"
+#include "sheets/qt/ObjectTypeMenus.h"
 
 #include <QAction>
 #include <QString>
@@ -13,7 +13,7 @@
 #include "sheets/ObjectTypePickers.h"
 #include "sheets/RouteSheetKeys.h"
 
-namespace shell::qt {
+namespace sheets::qt {
 
 namespace {
 
@@ -65,4 +65,4 @@ QMenu* BuildObjectTypeMenu(sheets::TypeFamily family, QWidget* parent, std::func
   return menu;
 }
 
-}  // namespace shell::qt
+}  // namespace sheets::qt

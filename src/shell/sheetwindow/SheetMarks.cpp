@@ -1,4 +1,4 @@
-#include "shell/SheetMarks.h"
+#include "shell/sheetwindow/SheetMarks.h"
 
 #include <exception>
 

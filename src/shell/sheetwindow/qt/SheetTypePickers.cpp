@@ -1,6 +1,6 @@
 // The type pickers of a drawing sheet window (SBBiblioteka1Click, SGrid1KeyDown, SGrid2KeyDown and
 // the grids the pickers write).
-#include "shell/qt/SheetTypePickers.h"
+#include "shell/sheetwindow/qt/SheetTypePickers.h"
 
 #include <QMenu>
 #include <QTableWidget>
@@ -22,7 +22,7 @@
 #include "sheets/TypeShortcuts.h"
 #include "sheets/qt/TypeShortcutFilter.h"
 #include "shell/sheetwindow/qt/MapImportPanel.h"
-#include "shell/qt/ObjectTypeMenus.h"
+#include "sheets/qt/ObjectTypeMenus.h"
 
 namespace shell::qt {
 
@@ -114,7 +114,7 @@ void SheetTypePickers::OpenLibrary(QPoint at) {
   if (!popup.Menu) return;
   pickers.NodeOnlyItemsEnabled = popup.NodeOnlyItemsEnabled;
   QMenu*& menu = menus_[size_t(*popup.Menu)];
-  if (!menu) menu = BuildObjectTypeMenu(*popup.Menu, &editor_.Panel(), [this] { AfterPick(); });
+  if (!menu) menu = sheets::qt::BuildObjectTypeMenu(*popup.Menu, &editor_.Panel(), [this] { AfterPick(); });
   menu->popup(at);
 }
 
