@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "compute/RouteGeometry.h"
 #include "compute/RouteLengthChange.h"
 #include "compute/RowWrite.h"
 #include "data/AuxCursorSet.h"
@@ -30,16 +31,6 @@ std::optional<std::string> InsertedDistanceRefusal(double distance) {
   return std::nullopt;
 }
 
-namespace {
-
-double FullCircle(double az) {
-  if (az < 0) az += 360;
-  if (az >= 360) az -= 360;
-  return az;
-}
-
-}  // namespace
-
 InsertValues PlanInsertedPoint(const InsertInput& in) {
   InsertValues v;
   v.Field = in.Field;
@@ -57,7 +48,7 @@ InsertValues PlanInsertedPoint(const InsertInput& in) {
     v.OX = s1.X;
     v.OY = s1.Y;
     // A branch's first segment leaves its connection node at a right angle.
-    v.Az = in.BranchWithOneNode ? FullCircle(s1.Az + 90) : s1.Az;
+    v.Az = in.BranchWithOneNode ? AzimuthAfterDeflection(s1.Az, 90) : s1.Az;
     v.Kt = in.BranchWithOneNode ? 90 : 0;
     return v;
   }
@@ -75,7 +66,7 @@ InsertValues PlanInsertedPoint(const InsertInput& in) {
   v.Y = s1.Y;
   v.OX = s1.OX;
   v.OY = s1.OY;
-  v.Az = in.BranchWithOneNode ? FullCircle(s1.Az + 90) : s1.Az;
+  v.Az = in.BranchWithOneNode ? AzimuthAfterDeflection(s1.Az, 90) : s1.Az;
   v.Kt = in.BranchWithOneNode ? 90 : s1.Kt;
   v.ORC1 = s1.ORC1;
   v.ORC2 = s1.ORC2;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compute/LabelDictionary.h"
+#include "compute/OneOf.h"
 #include "compute/PipeSizes.h"
 #include "compute/RouteLevels.h"
 #include "compute/Wells.h"
@@ -42,10 +43,6 @@ std::string Chars(std::string_view s, size_t first, size_t count) {
 // The first n characters, ASCII letters upper-cased.
 std::string Head(std::string_view s, size_t n) { return AsciiUpper(Chars(s, 1, n)); }
 std::string FirstCharUpper(std::string_view s) { return text::PolishUpper(Chars(s, 1, 1)); }
-
-bool OneOf(std::string_view s, std::initializer_list<std::string_view> words) {
-  return std::find(words.begin(), words.end(), s) != words.end();
-}
 
 // A number as typed: the leading number, 0 where there is none.
 double Value(std::string_view s) { return LeadingNumber(s); }

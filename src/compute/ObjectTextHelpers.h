@@ -2,12 +2,11 @@
 // Small text and number helpers that the object description builders share: characters counted as
 // characters (a Polish letter is one), the ASCII-only comparison of type prefixes, numbers as
 // typed, and the drawing options.
-#include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "compute/LabelDictionary.h"
+#include "compute/OneOf.h"
 #include "compute/PipeSizes.h"
 #include "platform/text/CodePage.h"
 
@@ -28,10 +27,6 @@ inline std::string From(std::string_view s, size_t first) {
 inline std::string Head(std::string_view s, size_t n) { return AsciiUpper(Chars(s, 1, n)); }
 // Characters first..first+count-1, ASCII letters upper-cased.
 inline std::string At(std::string_view s, size_t first, size_t count) { return AsciiUpper(Chars(s, first, count)); }
-
-inline bool OneOf(std::string_view s, std::initializer_list<std::string_view> words) {
-  return std::find(words.begin(), words.end(), s) != words.end();
-}
 
 // The number at the start of an entry; 0 where there is none.
 inline double Num(std::string_view s) { return LeadingNumber(s); }

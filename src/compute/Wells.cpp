@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "compute/NamedFields.h"
+#include "compute/OneOf.h"
 #include "compute/RouteLevels.h"
 #include "compute/WellCatalogue.h"
 #include "data/NumberText.h"
@@ -53,10 +54,6 @@ double MmRule(double v) { return v > 10 ? v / 1000 : v; }
 
 // Millimetres of a length, as the dimension texts show them.
 std::string Mm(double metres) { return FormatFixed8(metres * 1000, 0); }
-
-bool IsOneOf(std::string_view s, std::initializer_list<std::string_view> list) {
-  return std::find(list.begin(), list.end(), s) != list.end();
-}
 
 double Trunc(double v) { return std::isfinite(v) ? std::trunc(v) : 0.0; }
 
@@ -224,7 +221,7 @@ class WellRun {
     } else {
       top_ = T;
     }
-    if (IsOneOf(in_.Stat, {"Kamionka", "Typowy", "Pref.", "BS", "BEWA", "???"}) && topText.empty() &&
+    if (OneOf(in_.Stat, {"Kamionka", "Typowy", "Pref.", "BS", "BEWA", "???"}) && topText.empty() &&
         crown_ + 0.25 > top_) {
       top_ = crown_ + 0.25;
       out_.RC1 = ReplacedByMark(topMark_);
@@ -252,7 +249,7 @@ class WellRun {
         bottom_ = top_ - 1.5 * D_;
       } else if (type == "WPUST") {
         bottom_ = invertRef_ - 0.8;
-      } else if (IsOneOf(system, {"Kamionka", "Typowy", "Pref.", "BS", "BEWA", "PVC", "WAVIN"}) ||
+      } else if (OneOf(system, {"Kamionka", "Typowy", "Pref.", "BS", "BEWA", "PVC", "WAVIN"}) ||
                  type == "PODPORA") {
         bottom_ = invertRef_;
       } else if (type == "ZNACZNIK") {
@@ -420,7 +417,7 @@ class WellRun {
     if (!e_[10].empty()) Set(20, MmRule(ValueOf(e_[10])));
 
     // Allowance for joints.
-    precast_ = IsOneOf(in_.Stat, {"Pref.", "BS", "BEWA"});
+    precast_ = OneOf(in_.Stat, {"Pref.", "BS", "BEWA"});
     g_ = precast_ ? 0.0 : 0.06;
     e5_ = !e_[5].empty();
     e7_ = !e_[7].empty();
@@ -835,7 +832,7 @@ TWellDrawRecord LoadWellRecord(tables::Cursor& r, double vertScale) {
   w.ORC4Level = num(kDrORC4D);
   for (size_t i = 0; i < 10; ++i) w.SK[i] = str(kDrSK1 + i);
 
-  const bool precast = IsOneOf(w.Stat, {"Pref.", "BS", "BEWA"});
+  const bool precast = OneOf(w.Stat, {"Pref.", "BS", "BEWA"});
   for (int n = 11; n <= 40; ++n) {
     const tables::Field& fld = *f[kDrSK1 + static_cast<size_t>(n - 1)];
     double value = 0;

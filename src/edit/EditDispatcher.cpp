@@ -16,6 +16,7 @@
 #include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
+#include "compute/OneOf.h"
 #include "compute/PipeSizes.h"
 #include "compute/ProfileTracing.h"
 #include "compute/RouteChangeReport.h"
@@ -58,11 +59,7 @@ constexpr int kOMat = field::OtherEnd(field::Mat);  // 71
 
 bool In(int n, int lo, int hi) { return n >= lo && n <= hi; }
 
-bool OneOf(int n, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == n) return true;
-  return false;
-}
+using compute::OneOf;
 
 void SetStatus(data::Program& p, std::string_view word) { p.Controls.SetText(ctl::FormMain.STxtObliczenia, word); }
 std::string Status(data::Program& p) { return p.Controls.Text(ctl::FormMain.STxtObliczenia); }

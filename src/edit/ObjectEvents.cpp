@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compute/ObjectAnchoring.h"
+#include "compute/OneOf.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
@@ -40,11 +41,7 @@ bool IsCrossing(Cursor& c) {
 
 bool IsUtility(Cursor& c) { return c.Fields(field::ID).AsString() == "uzbr"; }
 
-bool OneOf(std::string_view s, std::initializer_list<std::string_view> set) {
-  for (std::string_view v : set)
-    if (v == s) return true;
-  return false;
-}
+using compute::OneOf;
 
 void Hint(int kind, std::string_view text) { ui::Shell().ShowHintStrip(kind, text); }
 

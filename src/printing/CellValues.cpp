@@ -1,5 +1,6 @@
 #include "printing/CellValues.h"
 
+#include "compute/OneOf.h"
 #include "data/NumberText.h"
 #include "platform/text/ShownNumber.h"
 
@@ -157,11 +158,7 @@ std::string Earthworks(const std::string& f, TRowValues& row) {
   return F(row.Number(f), 2);
 }
 
-bool In(int n, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == n) return true;
-  return false;
-}
+using compute::OneOf;
 
 std::string NodeList(const TCellContext& ctx, const std::string& f, TRowValues& row) {
   const std::string text = row.Text(f);
@@ -172,11 +169,11 @@ std::string NodeList(const TCellContext& ctx, const std::string& f, TRowValues& 
     if (f == "SK15" || f == "SK17" || f == "SK24" || f == "SK26" || f == "SK27") return F(row.Number(f), 2);
     return F(row.Number(f), 1);
   }
-  if (In(n, {8, 12, 17, 18, 20, 22, 78, 79, 81, 112, 113, 114, 115, 116})) return F(row.Number(f), 2);
-  if (In(n, {9, 11, 32, 33, 39, 40, 46, 74, 75, 83})) return text;
+  if (OneOf(n, {8, 12, 17, 18, 20, 22, 78, 79, 81, 112, 113, 114, 115, 116})) return F(row.Number(f), 2);
+  if (OneOf(n, {9, 11, 32, 33, 39, 40, 46, 74, 75, 83})) return text;
   if (n == 15 || n == 16) return Coordinate(ctx, f, row);
   if (n == 86) return W(row.Number(f));
-  if (In(n, {103, 117, 118, 119, 120, 121})) return F(row.Number(f), 3);
+  if (OneOf(n, {103, 117, 118, 119, 120, 121})) return F(row.Number(f), 3);
   return F(row.Number(f), 1);
 }
 
@@ -225,7 +222,7 @@ std::vector<TPrintCell> FormatPrintRowCells(const TCellContext& ctx, const TPrin
 TTextAlign PrintCellAlign(TPrintTableKind kind, const std::string& field) {
   const int n = FieldPosition(kind, field);
   if (kind >= 0 && kind <= 3) {
-    if (In(n, {2, 3, 9, 11, 31, 34, 41, 42, 46, 64, 69})) return TTextAlign::Center;
+    if (OneOf(n, {2, 3, 9, 11, 31, 34, 41, 42, 46, 64, 69})) return TTextAlign::Center;
     if (n == 8 || (n >= 12 && n <= 22)) return TTextAlign::Right;
     return TTextAlign::Left;
   }

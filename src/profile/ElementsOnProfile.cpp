@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cad/DrawingOutput.h"
+#include "compute/OneOf.h"
 #include "data/AuxCursorSet.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
@@ -31,9 +32,7 @@ bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.s
 bool HasAt(std::string_view s, size_t from, std::string_view what) {
   return s.size() >= from - 1 + what.size() && s.substr(from - 1, what.size()) == what;
 }
-bool OneOf(std::string_view s, std::initializer_list<std::string_view> list) {
-  return std::find(list.begin(), list.end(), s) != list.end();
-}
+using compute::OneOf;
 std::string FirstPart(std::string_view s) { return std::string(s.substr(0, s.find('|'))); }
 
 }  // namespace

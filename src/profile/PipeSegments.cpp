@@ -6,6 +6,7 @@
 
 #include "cad/CadText.h"
 #include "cad/DrawingOutput.h"
+#include "compute/OneOf.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
@@ -26,11 +27,7 @@ namespace dv = data::derived;
 
 namespace {
 
-bool OneOf(std::string_view v, std::initializer_list<std::string_view> list) {
-  for (std::string_view s : list)
-    if (v == s) return true;
-  return false;
-}
+using compute::OneOf;
 
 bool WellType(std::string_view typ) {
   return OneOf(typ, {"STUDNIA", "STUDZIENKA", "KOMORA", "ZBIORNIK", "OSADNIK", "WPUST"});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/DrawingOutput.h"
+#include "compute/OneOf.h"
 #include "data/AuxCursorSet.h"
 #include "data/NumberText.h"
 #include "data/RowFields.h"
@@ -25,9 +26,7 @@ namespace dv = data::derived;
 
 namespace {
 
-bool OneOf(std::string_view v, std::initializer_list<std::string_view> list) {
-  return std::find(list.begin(), list.end(), v) != list.end();
-}
+using compute::OneOf;
 bool IsNode(std::string_view id) { return id == "PZ" || id == "PW"; }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "compute/OneOf.h"
 #include "data/NumberText.h"
 #include "data/RowFields.h"
 #include "platform/text/CodePage.h"
@@ -16,16 +17,7 @@ namespace {
 namespace field = data::field;
 using data::field::OtherEnd;
 
-bool OneOf(std::string_view s, std::initializer_list<std::string_view> set) {
-  for (std::string_view v : set)
-    if (v == s) return true;
-  return false;
-}
-bool OneOf(int n, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == n) return true;
-  return false;
-}
+using compute::OneOf;
 
 // Field positions of the other end's block, by name.
 constexpr int kOMb = OtherEnd(field::Mb), kOID = OtherEnd(field::ID), kOOdl = OtherEnd(field::Odl),

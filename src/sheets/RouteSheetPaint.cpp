@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "compute/OneOf.h"
 #include "platform/text/DecimalMark.h"
 #include "platform/text/ShownNumber.h"
 #include "sheets/RouteSheetFields.h"
@@ -12,16 +13,7 @@ namespace sheets {
 
 namespace {
 
-bool In(int p, std::initializer_list<int> set) {
-  for (int f : set)
-    if (p == f) return true;
-  return false;
-}
-bool OneOf(std::string_view s, std::initializer_list<std::string_view> set) {
-  for (std::string_view v : set)
-    if (s == v) return true;
-  return false;
-}
+using compute::OneOf;
 
 Rgb FocusColour(const RouteCellFacts& c) { return c.SheetActive ? colour::Navy : colour::Gray; }
 
@@ -55,8 +47,8 @@ std::string CellText(const RouteRowFacts& row, const RouteCellFacts& c) {
 }
 
 bool HasAutoValue(int p) {
-  return In(p, {rf::RC1, rf::RC2, rf::Typ, rf::Dn, rf::Dw, rf::Mat, rf::Ozn1, rf::OPZ, rf::OAz, rf::ORTi, rf::ORTp,
-                rf::OK3}) ||
+  return OneOf(p, {rf::RC1, rf::RC2, rf::Typ, rf::Dn, rf::Dw, rf::Mat, rf::Ozn1, rf::OPZ, rf::OAz, rf::ORTi, rf::ORTp,
+                   rf::OK3}) ||
          rf::IsSK1to10(p);
 }
 
@@ -108,21 +100,21 @@ bool RouteCellNotApplicable(const RouteRowFacts& row, int p) {
   const bool sk = rf::IsSK1to10(p);
   const std::string& t = row.Typ;
   if (OneOf(t, {"", "-", "ZLACZKA", "LIFT", "LUK", "TROJNIK", "ZASLEPKA", "OBEJMA", "REDUKCJA"}) &&
-      (In(p, {rf::RC1, rf::RC2, rf::Mat}) || sk))
+      (OneOf(p, {rf::RC1, rf::RC2, rf::Mat}) || sk))
     return true;
   const bool noBottom = OneOf(t, {"ARMATURA", "HYDRANT"}) || (t == "RYNNA" && row.Rodz != "PRZY BUD.") ||
                         (t == "SKRZYNKA" && row.Rodz == "ULICZNA");
-  if (noBottom && (In(p, {rf::RC2, rf::Mat}) || sk)) return true;
+  if (noBottom && (OneOf(p, {rf::RC2, rf::Mat}) || sk)) return true;
   if (row.Stat != "Typowy" && row.Stat != "Pref." && sk) return true;
   if (t == "BS" && !row.Rodz.empty()) {
     const char first = row.Rodz[0];
-    if ((first == 'A' || first == 'B' || first == 'C') && In(p, {rf::SK(3), rf::SK(4), rf::SK(5), rf::SK(8)})) return true;
-    if ((first == 'D' || first == 'E') && In(p, {rf::SK(3), rf::SK(8)})) return true;
+    if ((first == 'A' || first == 'B' || first == 'C') && OneOf(p, {rf::SK(3), rf::SK(4), rf::SK(5), rf::SK(8)})) return true;
+    if ((first == 'D' || first == 'E') && OneOf(p, {rf::SK(3), rf::SK(8)})) return true;
   }
   if (t == "WAVIN" && (p == rf::Mat || p == rf::SK(1) || (p >= rf::SK(5) && p <= rf::SK(10)))) return true;
   if (row.SK14.value_or(0) == 0 && p == rf::SK(5)) return true;
   // A terrain point's deflection and direction stay readable (yellow): only node columns go.
-  if (row.TerrainRow() && (In(p, {rf::RC1, rf::RC2, rf::Stat, rf::Typ, rf::Dn, rf::Mat, rf::Ozn1}) ||
+  if (row.TerrainRow() && (OneOf(p, {rf::RC1, rf::RC2, rf::Stat, rf::Typ, rf::Dn, rf::Mat, rf::Ozn1}) ||
                            rf::IsConnectionDescription(p) || sk))
     return true;
   return false;
@@ -154,27 +146,27 @@ CellPaint PaintRouteCell(const RouteRowFacts& row, const RouteCellFacts& c) {
   const bool empty = !c.OwnText;
   // The first point of a profile.
   if (row.Mb == 0 && !row.MbText.empty() &&
-      ((c.Page == RoutePage::Course && !In(p, {rf::Mb, rf::Az, rf::ORTi, rf::ORTp})) || c.ProfileBranch > 0)) {
+      ((c.Page == RoutePage::Course && !OneOf(p, {rf::Mb, rf::Az, rf::ORTi, rf::ORTp})) || c.ProfileBranch > 0)) {
     const bool junctionDn = p == rf::Dn && OneOf(row.Typ, {"ZLACZKA", "LIFT", "TROJNIK", "OBEJMA"});
     out.Font = c.Focused ? colour::White : colour::Black;
     if (c.Focused) out.Background = FocusColour(c);
     else if (c.ProfileBranch > 0 && !junctionDn) out.Background = colour::Yellow;
-    else out.Background = In(p, {rf::Odl, rf::Kt, rf::OPZ}) ? colour::Yellow : colour::White;
+    else out.Background = OneOf(p, {rf::Odl, rf::Kt, rf::OPZ}) ? colour::Yellow : colour::White;
     out.Text = CellText(row, c);
     if (junctionDn && empty) {
       out.Hatched = true;
       out.Hatch = (row.ONr & 4) ? colour::Olive : colour::Silver;
     }
     if (p == rf::Pkt) out.Align = TextAlign::Centre, out.Offset = 0;
-    else if (In(p, {rf::Typ, rf::Rodz})) out.Align = TextAlign::Left, out.Offset = 2;
-    else if (In(p, {rf::Ozn1, rf::Opis1, rf::Opis2, rf::OOpis1, rf::OOpis2})) out.Align = TextAlign::Left, out.Offset = 5;
+    else if (OneOf(p, {rf::Typ, rf::Rodz})) out.Align = TextAlign::Left, out.Offset = 2;
+    else if (OneOf(p, {rf::Ozn1, rf::Opis1, rf::Opis2, rf::OOpis1, rf::OOpis2})) out.Align = TextAlign::Left, out.Offset = 5;
     else out.Align = TextAlign::Right, out.Offset = 5;
     return out;
   }
   if (HasAutoValue(p) && empty) {
     const bool terrain = row.TerrainRow();
     if (terrain) {
-      if (In(p, {rf::Dw, rf::OAz, rf::ORTi, rf::ORTp, rf::OK3})) out.Background = TerrainLit(row, c) ? colour::Lime : colour::White;
+      if (OneOf(p, {rf::Dw, rf::OAz, rf::ORTi, rf::ORTp, rf::OK3})) out.Background = TerrainLit(row, c) ? colour::Lime : colour::White;
       else if (p == rf::OPZ) out.Background = TerrainLit(row, c) ? colour::Yellow : colour::White;
       else out.Background = colour::Yellow;
     } else {
@@ -189,17 +181,17 @@ CellPaint PaintRouteCell(const RouteRowFacts& row, const RouteCellFacts& c) {
       out.Box = c.Focused ? FocusColour(c) : source;
       out.Font = c.Focused || source != colour::Silver ? colour::White : colour::Black;
     }
-    if (In(p, {rf::Stat, rf::Typ, rf::Ozn1, rf::Ozn2})) out.Align = TextAlign::Left, out.Offset = 2;
+    if (OneOf(p, {rf::Stat, rf::Typ, rf::Ozn1, rf::Ozn2})) out.Align = TextAlign::Left, out.Offset = 2;
     else out.Align = TextAlign::Right, out.Offset = 5;
     return out;
   }
   if (row.TerrainRow()) {
     if (c.Focused) out.Background = FocusColour(c);
-    else if (In(p, {rf::Kt, rf::Az, rf::X, rf::Y})) out.Background = colour::Yellow;
+    else if (OneOf(p, {rf::Kt, rf::Az, rf::X, rf::Y})) out.Background = colour::Yellow;
     else out.Background = TerrainLit(row, c) ? colour::Lime : colour::White;
     out.Font = c.Focused ? colour::White : colour::Black;
     out.Text = CellText(row, c);
-    if (In(p, {rf::Ozn1, rf::Ozn2})) out.Align = TextAlign::Left, out.Offset = 2;
+    if (OneOf(p, {rf::Ozn1, rf::Ozn2})) out.Align = TextAlign::Left, out.Offset = 2;
     else out.Align = TextAlign::Right, out.Offset = 2;
     return out;
   }
@@ -230,7 +222,7 @@ CellPaint PaintRouteFixedCell(const RouteRowFacts& row, const RouteCellFacts& c,
     out.Font = c.Selected ? colour::Black : colour::Gray;
   }
   if (p == rf::Pkt && calc.empty()) out.Align = TextAlign::Centre, out.Offset = 0;
-  else if (calc == "__LB1" || (calc.empty() && In(p, {rf::Mb, rf::RTp, rf::RN4}))) out.Align = TextAlign::Right, out.Offset = 1;
+  else if (calc == "__LB1" || (calc.empty() && OneOf(p, {rf::Mb, rf::RTp, rf::RN4}))) out.Align = TextAlign::Right, out.Offset = 1;
   else out.Align = TextAlign::Left, out.Offset = 2;
   return out;
 }
