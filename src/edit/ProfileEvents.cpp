@@ -39,17 +39,6 @@ namespace {
 using tables::Cursor;
 using tables::Field;
 
-std::optional<double> Value(Field& f) {
-  if (f.IsNull()) return std::nullopt;
-  return f.AsFloat();
-}
-void Store(Field& f, std::optional<double> v) {
-  if (v)
-    f.SetFloat(*v);
-  else
-    f.Clear();
-}
-
 bool IsMainProfile(Cursor& c) {
   return c.Fields(field::Kolektor).AsInteger() == 1 && c.Fields(field::Profil).AsInteger() == 0;
 }
@@ -447,9 +436,9 @@ class ProfileEvents {
   void K3Change() {
     Edit([this] {
       Cursor& c = Profile();
-      const TrenchWall w = TrenchWallFromAngle(Value(c.Fields(field::K3)));
-      Store(c.Fields(field::K3), w.Angle);
-      Store(c.Fields(field::K4), w.Slope);
+      const TrenchWall w = TrenchWallFromAngle(NullableFloat(c.Fields(field::K3)));
+      StoreNullable(c.Fields(field::K3), w.Angle);
+      StoreNullable(c.Fields(field::K4), w.Slope);
       WallTail();
     });
   }
@@ -457,9 +446,9 @@ class ProfileEvents {
   void K4Change() {
     Edit([this] {
       Cursor& c = Profile();
-      const TrenchWall w = TrenchWallFromSlope(Value(c.Fields(field::K4)));
-      Store(c.Fields(field::K4), w.Slope);
-      Store(c.Fields(field::K3), w.Angle);
+      const TrenchWall w = TrenchWallFromSlope(NullableFloat(c.Fields(field::K4)));
+      StoreNullable(c.Fields(field::K4), w.Slope);
+      StoreNullable(c.Fields(field::K3), w.Angle);
       WallTail();
     });
   }

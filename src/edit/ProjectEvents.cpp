@@ -38,17 +38,6 @@ constexpr double kVertical = 90;
 double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
-std::optional<double> Value(Field& f) {
-  if (f.IsNull()) return std::nullopt;
-  return f.AsFloat();
-}
-void Store(Field& f, std::optional<double> v) {
-  if (v)
-    f.SetFloat(*v);
-  else
-    f.Clear();
-}
-
 int32_t CurrentProject(Program& p) { return p.DM->Projekty.Fields(field::Projekt).AsInteger(); }
 
 void RegenerateProfile(Program& p, bool crossings, bool extents) {
@@ -174,9 +163,9 @@ class ProjectEvents {
     tables::Session::ActionScope action(p_.Session);
     Simple(
         [&] {
-          const TrenchWall w = ProjectWallFromAngle(Value(f));
-          Store(f, w.Angle);
-          Store(dm_.Projekty.Fields(field::K4), w.Slope);
+          const TrenchWall w = ProjectWallFromAngle(NullableFloat(f));
+          StoreNullable(f, w.Angle);
+          StoreNullable(dm_.Projekty.Fields(field::K4), w.Slope);
         },
         [] {});
   }
@@ -184,9 +173,9 @@ class ProjectEvents {
     tables::Session::ActionScope action(p_.Session);
     Simple(
         [&] {
-          const TrenchWall w = ProjectWallFromSlope(Value(f));
-          Store(f, w.Slope);
-          Store(dm_.Projekty.Fields(field::K3), w.Angle);
+          const TrenchWall w = ProjectWallFromSlope(NullableFloat(f));
+          StoreNullable(f, w.Slope);
+          StoreNullable(dm_.Projekty.Fields(field::K3), w.Angle);
         },
         [] {});
   }

@@ -8,6 +8,7 @@
 #include "compute/ComparisonLevel.h"
 #include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
+#include "compute/OneOf.h"
 #include "compute/ProfileTracing.h"
 #include "compute/RouteChangeReport.h"
 #include "compute/RouteGeometry.h"
@@ -43,22 +44,7 @@ using tables::Field;
 
 constexpr std::string_view kRouteSheet = "FormTrasa";
 
-bool IsNode(Cursor& c) {
-  const std::string id = c.Fields(field::ID).AsString();
-  return id == "PZ" || id == "PW";
-}
-
-bool OneOf(int n, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == n) return true;
-  return false;
-}
-
-bool OneOf(std::string_view s, std::initializer_list<std::string_view> set) {
-  for (std::string_view v : set)
-    if (v == s) return true;
-  return false;
-}
+using compute::OneOf;
 
 [[noreturn]] void Refuse() { throw tables::SilentAbort(); }
 
@@ -183,18 +169,7 @@ class RouteEvents {
         if (type == "WAVIN" && (n == kSK1 || (n >= 143 && n <= kSK10))) Refuse();
       }
     }
-    TDP& dp = *p_.DP;
-    if (node) {
-      dp.SyncAuxCursor(dp.TrasaPom, t);
-      dm_.SnapshotRoutePoint(1);
-      dm_.SaveRouteEditOrigin(edit ? edit->Field : 0);
-    } else {
-      // A terrain point's profile: the last key below is the edited profile's.
-      dp.LocateProject(0);
-      dp.LocateProfile(0, 0, 0);
-    }
-    dp.TrasaPom.Last();
-    data::RouteEdit(p_).RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
+    KeepRoutePointBeforeEdit(p_, dm_, t, node, edit ? edit->Field : 0);
   }
 
   void BeforeInsert() {

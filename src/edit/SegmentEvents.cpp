@@ -36,22 +36,6 @@ constexpr int kOK2 = field::OtherEnd(field::K2);  // 59
 constexpr int kODn = field::OtherEnd(field::Dn);  // 69
 constexpr int kODw = derived::OtherEnd(derived::Dw);  // _ODw, the width in force
 
-std::optional<double> Value(Field& f) {
-  if (f.IsNull()) return std::nullopt;
-  return f.AsFloat();
-}
-void Store(Field& f, std::optional<double> v) {
-  if (v)
-    f.SetFloat(*v);
-  else
-    f.Clear();
-}
-
-bool IsNode(Cursor& c) {
-  const std::string id = c.Fields(field::ID).AsString();
-  return id == "PZ" || id == "PW";
-}
-
 void Regenerate(Program& p) { drawing::RegenerateProfileView(ui::Shell(), false, false, false); }
 
 class SegmentEvents {
@@ -110,17 +94,7 @@ class SegmentEvents {
       }
       if (n == 62 || n == 63 || n == 64) throw tables::SilentAbort();
     }
-    TDP& dp = *p_.DP;
-    if (IsNode(w)) {
-      dp.SyncAuxCursor(dp.TrasaPom, w);
-      dm_.SnapshotRoutePoint(1);
-      dm_.SaveRouteEditOrigin(edit ? edit->Field : 0);
-    } else {
-      dp.LocateProject(0);
-      dp.LocateProfile(0, 0, 0);
-    }
-    dp.TrasaPom.Last();
-    data::RouteEdit(p_).RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
+    KeepRoutePointBeforeEdit(p_, dm_, w, IsNode(w), edit ? edit->Field : 0);
   }
 
   // The field the user edited: the one the sheet committed, else the one written.
@@ -194,9 +168,9 @@ class SegmentEvents {
     Cursor& w = dm_.Wykopy;
     // The edited row's own width in force (the route engine keeps it on every row).
     if (w.Fields(kODw).AsFloat() != 0) {
-      const TrenchWall wall = rule(Value(f));
-      Store(w.Fields(field::K3), wall.Angle);
-      Store(w.Fields(field::K4), wall.Slope);
+      const TrenchWall wall = rule(NullableFloat(f));
+      StoreNullable(w.Fields(field::K3), wall.Angle);
+      StoreNullable(w.Fields(field::K4), wall.Slope);
     } else {
       w.Fields(field::K3).Clear();
       w.Fields(field::K4).Clear();

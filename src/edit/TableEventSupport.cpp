@@ -3,7 +3,10 @@
 #include <filesystem>
 
 #include "drawing/GenerateDrawing.h"
+#include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "platform/files/FileServices.h"
@@ -42,6 +45,26 @@ void CheckBlockFile(Program& p, std::string_view name) {
     ui::Shell().HideHintStrip();
   else
     ui::Shell().ShowHintStrip(ui::kHintMessage, "Nie odnaleziono pliku:  " + folder + "/" + std::string(name) + extension);
+}
+
+bool IsNode(tables::Cursor& route) {
+  const std::string id = route.Fields(field::ID).AsString();
+  return id == "PZ" || id == "PW";
+}
+
+void KeepRoutePointBeforeEdit(Program& p, TDM& dm, tables::Cursor& row, bool node, int editedField) {
+  TDP& dp = *p.DP;
+  if (node) {
+    dp.SyncAuxCursor(dp.TrasaPom, row);
+    dm.SnapshotRoutePoint(1);
+    dm.SaveRouteEditOrigin(editedField);
+  } else {
+    // A terrain point's profile: the last key below is the edited profile's.
+    dp.LocateProject(0);
+    dp.LocateProfile(0, 0, 0);
+  }
+  dp.TrasaPom.Last();
+  RouteEdit(p).RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
 }
 
 void FillRouteRowCalcFields(tables::Cursor& c) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,27 @@ inline void PostWhenEditing(tables::Cursor& c) {
 inline void RefreshWhenOpen(tables::Cursor& c) {
   if (c.Active()) c.Refresh();
 }
+
+// A number field that may be empty: read as none, and emptied by none.
+inline std::optional<double> NullableFloat(tables::Field& f) {
+  if (f.IsNull()) return std::nullopt;
+  return f.AsFloat();
+}
+inline void StoreNullable(tables::Field& f, std::optional<double> v) {
+  if (v)
+    f.SetFloat(*v);
+  else
+    f.Clear();
+}
+
+// Whether the route row under the cursor is a node ("PZ", "PW"), not a point of the terrain.
+bool IsNode(tables::Cursor& route);
+
+// Before a route or trench row is edited: a node's point is kept as it was, with the field the
+// edit starts from (`editedField`, 0: none known), the auxiliary route cursor on it; for a
+// terrain point the edited profile is found again. Either way the last route key of that profile
+// is recorded for the edit.
+void KeepRoutePointBeforeEdit(data::Program& p, data::TDM& dm, tables::Cursor& row, bool node, int editedField);
 
 template <class... Args, class... Given>
 void CallHook(const std::function<void(Args...)>& hook, Given&&... args) {

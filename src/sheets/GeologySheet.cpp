@@ -129,19 +129,8 @@ void GeologySheet::ToggleAutoValue(GeologyGrid grid, int f) {
 
 void GeologySheet::CopyValue(GeologyGrid grid, int f, GeologyKey key) {
   Cursor& c = CursorOf(grid);
-  {
-    tables::Session::ActionScope action(p_.Session);
-    const bool down = key == GeologyKey::Down || key == GeologyKey::PageDown;
-    const bool overRun = key == GeologyKey::PageDown || key == GeologyKey::PageUp;
-    if (overRun || key == GeologyKey::Down || key == GeologyKey::Up)
-      CopyValueAlong(c, [&]() -> tables::Field& { return c.Fields(f); }, down, overRun,
-                     down ? Links.ConfirmCopyDown : Links.ConfirmCopyUp);
-    else {
-      edit::PostWhenEditing(c);
-      c.Refresh();
-    }
-  }
-  throw tables::SilentAbort();
+  CopyValueOnKey(p_, c, [&]() -> tables::Field& { return c.Fields(f); }, CopyKeyOf(key), Links.ConfirmCopyUp,
+                 Links.ConfirmCopyDown);
 }
 
 GeologyCellInput GeologySheet::CellInputOfCurrentRow(GeologyGrid grid, int f, bool selected, bool focused,

@@ -47,10 +47,7 @@ std::string NameOfField(int n) {
   return kCommonNames[n];
 }
 
-bool IsNode(Cursor& route) {
-  const std::string kind = route.Fields(field::ID).AsString();
-  return kind == "PZ" || kind == "PW";
-}
+using edit::IsNode;
 
 // Ends the program's own writes however the handler ends.
 class BusyScope {
@@ -276,19 +273,8 @@ void NetworkSheet::ToggleParameterOverride(std::string_view fieldName) {
 
 void NetworkSheet::CopyParameterValue(std::string_view fieldName, NetworkKey key) {
   Cursor& c = p_.DM->Profile;
-  {
-    tables::Session::ActionScope action(p_.Session);
-    const bool down = key == NetworkKey::Down || key == NetworkKey::PageDown;
-    const bool overRun = key == NetworkKey::PageDown || key == NetworkKey::PageUp;
-    if (overRun || key == NetworkKey::Down || key == NetworkKey::Up)
-      CopyValueAlong(c, [&]() -> tables::Field& { return c.FieldByName(fieldName); }, down, overRun,
-                     down ? Links.ConfirmCopyDown : Links.ConfirmCopyUp);
-    else {
-      edit::PostWhenEditing(c);
-      c.Refresh();
-    }
-  }
-  throw tables::SilentAbort();
+  CopyValueOnKey(p_, c, [&]() -> tables::Field& { return c.FieldByName(fieldName); }, CopyKeyOf(key),
+                 Links.ConfirmCopyUp, Links.ConfirmCopyDown);
 }
 
 void NetworkSheet::Copy() {

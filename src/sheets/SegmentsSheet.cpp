@@ -41,10 +41,7 @@ const ui::ControlId& GridControl(TSegmentPage page) {
 
 bool Editing(Cursor& c) { return c.State() != tables::DataSetState::Browse; }
 
-bool IsNode(Cursor& c) {
-  const std::string id = c.Fields(field::ID).AsString();
-  return id == "PZ" || id == "PW";
-}
+using edit::IsNode;
 
 // The busy flag for a handler's span, cleared however it ends.
 struct BusyScope {

@@ -6,6 +6,7 @@
 #include "data/Program.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
 
 namespace sheets {
@@ -66,6 +67,20 @@ void CopyValueAlong(tables::Cursor& c, const std::function<tables::Field&()>& fi
     }
   }
   c.Refresh();
+}
+
+void CopyValueOnKey(data::Program& p, tables::Cursor& c, const std::function<tables::Field&()>& field, TCopyKey key,
+                    const std::function<bool()>& askUp, const std::function<bool()>& askDown) {
+  {
+    tables::Session::ActionScope action(p.Session);
+    if (key.Copy) {
+      CopyValueAlong(c, field, key.Down, key.OverRun, key.Down ? askDown : askUp);
+    } else {
+      edit::PostWhenEditing(c);
+      c.Refresh();
+    }
+  }
+  throw tables::SilentAbort();
 }
 
 }  // namespace sheets

@@ -32,4 +32,22 @@ void ToggleSidewaysCursor(data::Program& p, int group);
 void CopyValueAlong(tables::Cursor& c, const std::function<tables::Field&()>& field, bool down, bool overRun,
                     const std::function<bool()>& ask);
 
+// What a grid's key asks of the copy: Ctrl+Up / Ctrl+Down copy, downwards for Down, and
+// Ctrl+PgUp / Ctrl+PgDn over the run. `Key` is a sheet's key set, which names these four.
+struct TCopyKey {
+  bool Copy = false, Down = false, OverRun = false;
+};
+template <class Key>
+constexpr TCopyKey CopyKeyOf(Key key) {
+  const bool overRun = key == Key::PageUp || key == Key::PageDown;
+  return {overRun || key == Key::Up || key == Key::Down, key == Key::Down || key == Key::PageDown, overRun};
+}
+
+// A sheet's copy key as one action: the value copied along as CopyValueAlong does (over the run
+// after `askUp` or `askDown`); for any other key the row is only posted and the cursor refreshed.
+// The key event then ends silently (the key never reaches the grid).
+[[noreturn]] void CopyValueOnKey(data::Program& p, tables::Cursor& c, const std::function<tables::Field&()>& field,
+                                 TCopyKey key, const std::function<bool()>& askUp,
+                                 const std::function<bool()>& askDown);
+
 }  // namespace sheets
