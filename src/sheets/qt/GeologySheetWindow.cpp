@@ -35,6 +35,7 @@
 #include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "sheets/SheetCommands.h"
+#include "sheets/qt/SheetWindowSetup.h"
 
 namespace sheets::qt {
 
@@ -140,12 +141,9 @@ GeologySheetWindow::GeologySheetWindow(data::Program& program, SheetShellLink sh
       binder_(program.Controls, this, {.Enabled = false}),
       shell_(std::move(shell)),
       form_(program, shell_) {
-  setObjectName("FormGeologiaContent");
-  qtgrid::ApplySheetFont(*this);
+  SetUpSheetWindow(*this, "FormGeologiaContent", form_.Links);
   // Showing this sheet leaves the deferred recalculation as it is.
   shell_.SetDeferRecalc = nullptr;
-  form_.Links.ConfirmCopyDown = [] { return sheets::ConfirmCopyDown(); };
-  form_.Links.ConfirmCopyUp = [] { return sheets::ConfirmCopyUp(); };
   form_.Links.BringToFront = [this] { window()->raise(); };
   form_.Links.FocusSheet = [this] { window()->activateWindow(); };
 

@@ -24,6 +24,7 @@
 #include "platform/tables/Errors.h"
 #include "sheets/SheetCommands.h"
 #include "sheets/qt/NetworkDialogWindow.h"
+#include "sheets/qt/SheetWindowSetup.h"
 
 namespace sheets::network {
 
@@ -98,16 +99,13 @@ const ui::ControlId kGridControls[] = {ctl::FormSiec.DBGrid1, ctl::FormSiec.DBGr
 
 NetworkSheetWindow::NetworkSheetWindow(data::Program& p, SheetShellLink& shell, QWidget* parent)
     : QWidget(parent), p_(p), sheet_(std::make_unique<NetworkSheet>(p, shell)) {
-  setObjectName("FormSiec");
-  qtgrid::ApplySheetFont(*this);
+  NetworkSheetLinks& links = sheet_->Links;
+  sheets::qt::SetUpSheetWindow(*this, "FormSiec", links);
   model_ = new qtgrid::CursorTableModel(p.DM->Profile, GridColumnsOf(NetworkColumns()), &p.Session, this);
   // A typed cell goes to the table when the row is left, as the data module's handlers expect.
   model_->PostAtOnce = false;
 
-  NetworkSheetLinks& links = sheet_->Links;
   links.AskInput = [this](const NetworkDialogRequest& rq) { return NetworkDialogWindow::Ask(p_, rq, this); };
-  links.ConfirmCopyDown = [] { return ConfirmCopyDown(); };
-  links.ConfirmCopyUp = [] { return ConfirmCopyUp(); };
   links.ToggleSidewaysCursor = [this](int group) {
     ToggleSidewaysCursor(p_, group);
     // The key never reaches the grid.

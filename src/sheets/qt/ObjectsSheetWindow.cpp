@@ -43,6 +43,7 @@
 #include "platform/text/DecimalMark.h"
 #include "platform/text/ShownNumber.h"
 #include "sheets/CoordinatePaste.h"
+#include "sheets/qt/SheetWindowSetup.h"
 #include "sheets/qt/TypeShortcutFilter.h"
 
 namespace sheets::qt {
@@ -168,11 +169,8 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
       binder_(program.Controls, this, {.Enabled = false}),
       shell_(std::move(shell)),
       sheet_(program, shell_) {
-  setObjectName("FormObiektyContent");
-  qtgrid::ApplySheetFont(*this);
   ObjectsSheetLinks& s = sheet_.Links;
-  s.ConfirmCopyUp = [] { return sheets::ConfirmCopyUp(); };
-  s.ConfirmCopyDown = [] { return sheets::ConfirmCopyDown(); };
+  SetUpSheetWindow(*this, "FormObiektyContent", s);
   s.FocusControl = [this](std::string_view name) {
     if (name == "EditXY") {
       editXY_->show();

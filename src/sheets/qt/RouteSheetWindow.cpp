@@ -37,6 +37,7 @@
 #include "sheets/RouteSheetFields.h"
 #include "sheets/RouteSheetRows.h"
 #include "platform/qt/QuietWidgetChanges.h"
+#include "sheets/qt/SheetWindowSetup.h"
 
 namespace sheets::qt {
 
@@ -158,8 +159,7 @@ QString Colours(Rgb back, Rgb font) {
 
 RouteSheetWindow::RouteSheetWindow(data::Program& p, SheetShellLink& shell, RouteSheetLink link, QWidget* parent)
     : QWidget(parent), p_(p) {
-  setObjectName("FormTrasa");
-  qtgrid::ApplySheetFont(*this);
+  SetUpSheetWindow(*this, "FormTrasa");
   // The core's own requests that touch the window come back here.
   link.RepaintGrids = [this] { Repaint(); };
   link.FocusColumn = [this](int field) {

@@ -36,6 +36,7 @@
 #include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/qt/QuietWidgetChanges.h"
+#include "sheets/qt/SheetWindowSetup.h"
 
 namespace sheets::qt {
 
@@ -131,11 +132,8 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
       p_(program),
       form_(program),
       binder_(program.Controls, this, {.Enabled = false}) {
-  setObjectName("FormOdcinkiContent");
-  qtgrid::ApplySheetFont(*this);
   TSegmentsSheetServices& s = form_.Services;
-  s.ConfirmCopyUp = [] { return sheets::ConfirmCopyUp(); };
-  s.ConfirmCopyDown = [] { return sheets::ConfirmCopyDown(); };
+  SetUpSheetWindow(*this, "FormOdcinkiContent", s);
   s.FocusGrid = [this](TSegmentPage page) {
     if (pages_->currentIndex() != static_cast<int>(page)) return;
     EditGrid(page).setFocus(Qt::OtherFocusReason);
