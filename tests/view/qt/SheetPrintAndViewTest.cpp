@@ -372,6 +372,36 @@ TEST_F(SheetPrintAndViewTest, AlignmentAndSidePanels) {
 
 // The view of both windows (pans and zoom, the split's lower pane) comes back from the saved file
 // after a new file reset it and the windows were closed.
+// The data buttons of the sheet window's side panel run the main window's commands: each opens its
+// own sheet as that sheet's group button does, "Projekt" the desktop as F12 does.
+TEST_F(SheetPrintAndViewTest, EachDataButtonOpensItsOwnSheet) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  auto* panel = Child<QWidget>(window, "PanelDane");
+  ASSERT_NE(panel, nullptr);
+  if (!panel->isVisible()) QTest::mouseClick(Child<QPushButton>(window, "SBDane"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return panel->isVisible(); }, 3000));
+  qttest::Screenshot(window, "plan-data-buttons.png");
+  const struct {
+    const char* button;
+    int sheet;  // the window the button opens
+  } cases[] = {{"SpeedButton6", 2}, {"SpeedButton7", 3}, {"SpeedButton8", 4}, {"SpeedButton9", 5}, {"SpeedButton10", 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    window.activateWindow();
+    QTest::mouseClick(Child<QPushButton>(window, c.button), Qt::LeftButton);
+    QWidget& sheet = Main().CreateGroupWindow(c.sheet);
+    ASSERT_TRUE(WaitUntil([&] { return sheet.isVisible(); }, 3000));
+    sheet.close();
+    ASSERT_TRUE(WaitUntil([&] { return !sheet.isVisible(); }, 3000));
+  }
+  const bool desktop = Main().DesktopOpen();
+  window.activateWindow();
+  QTest::mouseClick(Child<QPushButton>(window, "SpeedButton5"), Qt::LeftButton);
+  EXPECT_TRUE(WaitUntil([&] { return Main().DesktopOpen() != desktop; }, 3000));
+}
+
 TEST_F(SheetPrintAndViewTest, TheViewSurvivesSaveCloseAndReopen) {
   // The network as a file gives it (the routes' extents computed as a read leaves them), so that
   // both views measure the same drawing.
