@@ -18,7 +18,9 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
+#include "data/Program.h"
 #include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/ui/HeadlessShell.h"
 #include "shell/DrawingConfigWindow.h"
 
@@ -30,7 +32,7 @@ using bench::profile::Project;
 struct WithWindow : Project {
   WithWindow() : Project("drawing_config_copy_bench", false) {
     Select(1, 0);
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    edit::RegenerateProfileView(data::App(), ui::Shell());
     data::Program& p = *program_;
     p.Controls.SetChecked(ctl::FormDwg.exists, true);
     p.Controls.SetVisible(ctl::FormDwg.TabControl1, true);
@@ -106,7 +108,7 @@ BENCHMARK(BM_PeerGridRowsReadOnce)->Unit(benchmark::kMicrosecond);
 
 void BM_PeerProfileRegeneration(benchmark::State& state) {
   TheProject();
-  for (auto _ : state) drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  for (auto _ : state) edit::RegenerateProfileView(data::App(), ui::Shell());
 }
 BENCHMARK(BM_PeerProfileRegeneration)->Unit(benchmark::kMillisecond);
 

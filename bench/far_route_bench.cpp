@@ -17,9 +17,12 @@
 #include "data/DrawingConfig.h"
 #include "data/NumberText.h"
 #include "data/ProfileReaders.h"
+#include "data/Program.h"
 #include "data/RowFields.h"
+#include "data/ShownWindows.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
@@ -147,7 +150,7 @@ Project& TheProject() {
 void BM_ProfilePreview(benchmark::State& state) {
   Project& project = TheProject();
   project.Select(static_cast<int>(state.range(0)));
-  for (auto _ : state) drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  for (auto _ : state) edit::RegenerateProfileView(data::App(), ui::Shell());
   state.counters["records"] = project.PreviewRecords();
 }
 BENCHMARK(BM_ProfilePreview)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -155,7 +158,7 @@ BENCHMARK(BM_ProfilePreview)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_ProfileAsDxf(benchmark::State& state) {
   Project& project = TheProject();
   project.Select(static_cast<int>(state.range(0)));
-  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2);
+  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2);
   state.counters["bytes"] = static_cast<double>(fs::file_size(project.Drawing()));
 }
 BENCHMARK(BM_ProfileAsDxf)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -18,9 +18,12 @@
 #include "data/DrawingConfig.h"
 #include "data/NumberText.h"
 #include "data/ProfileReaders.h"
+#include "data/Program.h"
 #include "data/RowFields.h"
+#include "data/ShownWindows.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
@@ -76,7 +79,7 @@ class Project : public bench::DrawingProject {
     content_.reset();
     if (!on) {
       auto none = [](uint8_t, int, int) {};
-      content_ = std::make_unique<drawing::ScopedProfileContent>(drawing::TProfileContent{.PipeSegments = none, .Trenches = none});
+      content_ = std::make_unique<drawing::ScopedProfileContent>(data::App(), drawing::TProfileContent{.PipeSegments = none, .Trenches = none});
     }
   }
   fs::path Drawing() const { return folder_ / "RYSUNEK" / "Rysunek.dxf"; }
@@ -180,7 +183,7 @@ void BM_PreviewOfA400PointProfile(benchmark::State& state) {
   Project& project = TheProject();
   project.Content(state.range(0) == 1);
   project.Select(1, 0);
-  for (auto _ : state) drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  for (auto _ : state) edit::RegenerateProfileView(data::App(), ui::Shell());
   state.counters["records"] = project.PreviewRecords();
 }
 BENCHMARK(BM_PreviewOfA400PointProfile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -190,7 +193,7 @@ void BM_WholeProjectAsDxf(benchmark::State& state) {
   Project& project = TheProject();
   project.Content(state.range(1) == 1);
   project.Select(state.range(0) == 150 ? 2 : 3, 2);
-  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2);
+  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2);
   state.counters["bytes"] = static_cast<double>(fs::file_size(project.Drawing()));
 }
 BENCHMARK(BM_WholeProjectAsDxf)->Args({150, 0})->Args({300, 0})->Args({150, 1})->Args({300, 1})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include "PlanBenchProject.h"
+#include "data/Program.h"
 #include "drawing/PlanDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/ui/ShellServices.h"
 #include "view/DisplayPainter.h"
 #include "view/SheetTransform.h"
@@ -41,7 +43,7 @@ struct Scene {
   view::TPaneSizes panes{1600, 900, 0, 900, false};
 
   Scene() {
-    drawing::RegeneratePlanView(ui::Shell(), 0, true);
+    edit::RegeneratePlanView(data::App(), ui::Shell(), 0, true);
     project.PlanView().TakeSheetInto(t);
     t.ApplyZoom();
     t.ZoomAll(panes);

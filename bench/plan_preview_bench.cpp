@@ -13,8 +13,10 @@
 #include <stdexcept>
 
 #include "PlanBenchProject.h"
+#include "data/Program.h"
 #include "data/ProjectFile.h"
 #include "drawing/PlanDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/FileCommands.h"
 
@@ -29,7 +31,7 @@ Project& TheProject() {
 
 void BM_PlanPreviewOf300Profiles(benchmark::State& state) {
   Project& project = TheProject();
-  for (auto _ : state) drawing::RegeneratePlanView(ui::Shell(), 0, true);
+  for (auto _ : state) edit::RegeneratePlanView(data::App(), ui::Shell(), 0, true);
   if (project.Entries() != 300) state.SkipWithError("the project's profiles were not all drawn");
   state.counters["entries"] = project.Entries();
   state.counters["records"] = project.Records();
@@ -61,7 +63,7 @@ void BM_PlanPreviewAfterAnOpen(benchmark::State& state) {
     state.ResumeTiming();
     if (!opened) return state.SkipWithError("the file did not open");
     if (!pending) return state.SkipWithError("the open left no regeneration to the PLAN window");
-    drawing::ShowPlanView(ui::Shell());
+    edit::ShowPlanView(data::App(), ui::Shell());
   }
   if (project.Entries() != 300) state.SkipWithError("the project's profiles were not all drawn");
   state.counters["entries"] = project.Entries();

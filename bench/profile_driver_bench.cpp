@@ -9,8 +9,11 @@
 #include <filesystem>
 
 #include "ProfileBenchProject.h"
+#include "data/Program.h"
+#include "data/ShownWindows.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +34,7 @@ void BM_PreviewOfA400PointProfile(benchmark::State& state) {
   project.Select(1, 0, static_cast<int>(state.range(0)));
   const auto [wells, nodes] = project.ComputedWells();
   if (nodes != 200 || wells < 150) state.SkipWithError("the profile's wells were not computed");
-  for (auto _ : state) drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  for (auto _ : state) edit::RegenerateProfileView(data::App(), ui::Shell());
   state.counters["records"] = project.PreviewRecords();
   state.counters["wells"] = wells;
   state.counters["fittings"] = project.Fittings();
@@ -41,7 +44,7 @@ BENCHMARK(BM_PreviewOfA400PointProfile)->Arg(2)->Arg(3)->Unit(benchmark::kMillis
 void BM_WholeProjectAsDxf(benchmark::State& state) {
   Project& project = TheProject();
   project.Select(state.range(0) == 150 ? 2 : 3, 2);
-  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2);
+  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2);
   state.counters["bytes"] = static_cast<double>(fs::file_size(project.Drawing()));
 }
 BENCHMARK(BM_WholeProjectAsDxf)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);

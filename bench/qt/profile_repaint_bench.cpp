@@ -18,7 +18,9 @@
 #include "OffscreenBenchMain.h"
 #include "../ProfileBenchProject.h"
 #include "BenchPane.h"
+#include "data/Program.h"
 #include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/qt/Startup.h"
 
@@ -35,7 +37,7 @@ using bench::qt::Pane;
 struct Drawn : bench::profile::Project {
   Drawn() : Project("profile_repaint_bench", false) {
     Select(1, 0);
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    edit::RegenerateProfileView(data::App(), ui::Shell());
   }
 };
 bench::profile::Project& TheProject() {

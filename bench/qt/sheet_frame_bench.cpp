@@ -24,7 +24,9 @@
 #include "BenchPane.h"
 #include "OffscreenBenchMain.h"
 #include "../PlanBenchProject.h"
+#include "data/Program.h"
 #include "drawing/PlanDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/qt/Startup.h"
 #include "view/DisplayPainter.h"
@@ -47,7 +49,7 @@ struct Scene {
   SheetImageCache::Drawing drawing;
 
   Scene() {
-    drawing::RegeneratePlanView(ui::Shell(), 0, true);
+    edit::RegeneratePlanView(data::App(), ui::Shell(), 0, true);
     project.PlanView().TakeSheetInto(fitted);
     fitted.DrawingWidthPx = kWidth;
     fitted.ApplyZoom();

@@ -15,7 +15,9 @@
 
 #include "OffscreenBenchMain.h"
 #include "../PlanBenchProject.h"
+#include "data/Program.h"
 #include "drawing/PlanDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/qt/Startup.h"
 #include "view/DisplayPainter.h"
@@ -36,7 +38,7 @@ struct Scene {
   QImage image{kWidth, kHeight, QImage::Format_RGB32};
 
   Scene() {
-    drawing::RegeneratePlanView(ui::Shell(), 0, true);
+    edit::RegeneratePlanView(data::App(), ui::Shell(), 0, true);
     project.PlanView().TakeSheetInto(t);
     t.DrawingWidthPx = kWidth;
     t.ApplyZoom();

@@ -9,13 +9,13 @@
 
 #include "cad/DrawingOutput.h"
 #include "data/AuxCursorSet.h"
-#include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "data/ShownWindows.h"
 #include "drawing/FoundMessages.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
@@ -95,13 +95,14 @@ std::vector<cad::TPlanProject> ListProjects(tables::Cursor& projects) {
   return out;
 }
 
-void DrawPlan(ui::Reporter& report, data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet& sheet) {
+void DrawPlan(ui::Reporter& report, data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet& sheet,
+              const data::TShownWindows& shown) {
   const int32_t current = static_cast<int32_t>(p.DP->ProjektyPom.Fields(Projekt).AsInteger());
-  if (p.Controls.Checked(ctl::FormGDR.CBLpProfil1)) {
-    GeneratePlanDrawing(report, sheet, out, 1, current);
+  if (shown.ExplicitList) {
+    GeneratePlanDrawing(report, sheet, out, shown, 1, current);
     return;
   }
-  const bool all = p.Controls.ItemIndex(ctl::PlanView.RGTrasa) == 2;
+  const bool all = shown.PlanScope == 2;
   std::vector<int32_t> order;
   if (all) {
     for (const auto& project : out.PlanProjects) order.push_back(project.Number);
@@ -123,7 +124,7 @@ void DrawPlan(ui::Reporter& report, data::Program& p, cad::TDrawingOutput& out, 
     plan.SetupScale(true);
     data::LoadDrawingConfigForDrawing(plan.PlanScale);
     out.RebuildStyleTexts();
-    GeneratePlanDrawing(report, sheet, out, 1, group);
+    GeneratePlanDrawing(report, sheet, out, shown, 1, group);
   }
 }
 
@@ -145,13 +146,13 @@ std::string SelectedBlockFileExtension(data::Program& p) {
   return std::string(cad::BlockFileExtension(SelectedFormat(p.DMC ? &p.DMC->Config : nullptr)));
 }
 
-void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out) {
+void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out, const data::TShownWindows& shown) {
   cad::TGeneratorSettings& s = out.Settings;
-  const int planScale = p.Controls.ItemIndex(ctl::FormGDR.RGSkala);
+  const int planScale = shown.PlanFileScale;
   s.PlanScale = planScale >= 0 && planScale <= 2 ? static_cast<cad::TPlanDrawingScale>(planScale)
                                                  : cad::TPlanDrawingScale::Scale1000;
-  s.PlanUtilities = p.Controls.Checked(ctl::FormGDR.CBUzbrojenie);
-  s.Route3D = p.Controls.Checked(ctl::FormGDR.CBox3D);
+  s.PlanUtilities = shown.PlanUtilities;
+  s.Route3D = shown.Route3D;
   const fs::path root = p.DataFolder / "RYSUNEK";
   out.DrawingRootFolder = root;
   tables::Cursor* config = p.DMC ? &p.DMC->Config : nullptr;
@@ -190,9 +191,9 @@ void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out) {
 }
 
 void GenerateDrawing(ui::Reporter& report, data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet& sheet,
-                     int kind) {
+                     const data::TShownWindows& shown, int kind) {
   if (p.DMC && Writing(p.DMC->Config)) p.DMC->Config.Post();
-  ReadGeneratorSettings(p, out);
+  ReadGeneratorSettings(p, out, shown);
   report.ShowWaitNotice("-",
                         std::string(kind ? "Profil podłużny" : "Plan sytuacyjny") +
                             std::string(cad::FormatNoticeSuffix(out.Settings.Format, out.Settings.Variant)),
@@ -222,14 +223,13 @@ void GenerateDrawing(ui::Reporter& report, data::Program& p, cad::TDrawingOutput
   out.WriteDrawingDefinitions(kind);
   if (out.Settings.UcsWorld && out.Settings.Scr()) out.WriteLine("_UCS _World");
   if (kind != 0)
-    GenerateProfileDrawing(report, sheet, out, 1, 0, true);
+    GenerateProfileDrawing(report, sheet, out, shown, 1, 0, true);
   else
-    DrawPlan(report, p, out, sheet);
+    DrawPlan(report, p, out, sheet, shown);
   restore.Finish();
   ShowFound(report, out);
   if (!p.ProjectsFolder.empty()) fs::current_path(p.ProjectsFolder, ec);
   report.HideWaitNotice();
-  p.Controls.Repaint(ctl::FormMain.Window);
   const std::string written = WrittenDrawingHint(kind, out.WrittenFile());
   if (out.LeftOutEntities == 0) {
     report.Show(ui::Message::Hint(ui::kHintMessage, written));
@@ -246,11 +246,10 @@ std::string WrittenDrawingHint(int kind, const std::filesystem::path& file) {
          "   (folder: " + file.parent_path().string() + ")";
 }
 
-TProfileNumber ParseProfileNumber(std::string_view input, int flag) {
+TProfileNumber ParseProfileNumber(data::TDP& dp, std::string_view input, int flag) {
   std::string text(input);
   if (flag == 0) {
     const int32_t running = RoundedNumber(text);
-    data::TDP& dp = *data::App().DP;
     tables::Cursor& list = dp.ProfileSpr;
     if (list.Active()) {
       // The profile list is short and keyed by number, not by Wersja: a walk it stays.

@@ -11,7 +11,9 @@
 
 namespace data {
 class Program;
-}
+class TDP;
+struct TShownWindows;
+}  // namespace data
 namespace cad {
 class TDrawingOutput;
 }
@@ -27,18 +29,19 @@ namespace drawing {
 // loaded again and the plan view has its screen scales back; errors go on to the caller.
 // A run that ends whole says in the hint strip (a message, CONFIG P3) which file it wrote; a warning
 // (P4) when entities with a number that is not finite were left out of it, naming the first row.
-// The shell command hands in the program, the output written and the sheet the drivers draw with.
+// The shell command hands in the program, the output written, the sheet the drivers draw with and
+// what the windows show (the generator panel's switches, the plan window's range).
 void GenerateDrawing(ui::Reporter& report, data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet& sheet,
-                     int kind);
+                     const data::TShownWindows& shown, int kind);
 // That hint: "Profil podłużny zapisano w pliku: " (or "Plan sytuacyjny ...") + the file's name, then
 // its folder.
 std::string WrittenDrawingHint(int kind, const std::filesystem::path& file);
 
 // The generator settings of CONFIG.DB (R1, R2, R4..R6, C8, C9, G5..G10, Txt4), the output folders
 // (Path4, Path5, Path10, Path6; a folder that does not exist gives its default under the data
-// folder's "RYSUNEK") and the plan's "Skala rysunku", as a run starts. A field left empty keeps the
-// setting's default.
-void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out);
+// folder's "RYSUNEK") and the generator panel's plan switches ("Skala rysunku", the utilities, 3D),
+// as a run starts. A field left empty keeps the setting's default.
+void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out, const data::TShownWindows& shown);
 // The extension of block drawings for the format chosen in the settings (CONFIG R1): ".dwg",
 // ".dxf", ".prt", or none.
 std::string SelectedBlockFileExtension(data::Program& p);
@@ -48,7 +51,8 @@ struct TProfileNumber {
   auto operator<=>(const TProfileNumber&) const = default;
 };
 // "k", "k.p" or "k.p.t" (missing parts 0). With flag 0 a plain number equal to the running
-// number (Wersja) of a profile of the project stands for that profile's full number.
-TProfileNumber ParseProfileNumber(std::string_view text, int flag);
+// number (Wersja) of a profile of the project (the profile list of `dp`) stands for that profile's
+// full number.
+TProfileNumber ParseProfileNumber(data::TDP& dp, std::string_view text, int flag);
 
 }  // namespace drawing

@@ -11,13 +11,13 @@
 #include "compute/LabelDictionary.h"
 #include "compute/RouteAccessors.h"
 #include "data/AuxCursorSet.h"
-#include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "data/ShownWindows.h"
 #include "drawing/FoundMessages.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
@@ -36,25 +36,27 @@ using tables::Cursor;
 
 namespace {
 
-TPlanContent* gContent = nullptr;
-
-void Node(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, int i, double firstAz, double dn) {
-  if (gContent && gContent->Node) gContent->Node(mode, group, entry, i, firstAz, dn);
+// The content in force is the plan's own, or what a test installed with the program.
+void Node(const TPlanContent& c, const profile::TProfileSheet& s, uint8_t mode, int group, int entry, int i,
+          double firstAz, double dn) {
+  if (c.Node) c.Node(mode, group, entry, i, firstAz, dn);
   else
     plan::DrawPlanNode(s, mode, group, entry, i, firstAz, dn);
 }
-void Segment(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, plan::TPlanSegmentArgs& a) {
-  if (gContent && gContent->Segment) gContent->Segment(mode, group, entry, a);
+void Segment(const TPlanContent& c, const profile::TProfileSheet& s, uint8_t mode, int group, int entry,
+             plan::TPlanSegmentArgs& a) {
+  if (c.Segment) c.Segment(mode, group, entry, a);
   else
     plan::DrawPlanSegment(s, mode, group, entry, a);
 }
-void TerrainPoint(const profile::TProfileSheet& s, uint8_t mode, int group, int entry) {
-  if (gContent && gContent->TerrainPoint) gContent->TerrainPoint(mode, group, entry);
+void TerrainPoint(const TPlanContent& c, const profile::TProfileSheet& s, uint8_t mode, int group, int entry) {
+  if (c.TerrainPoint) c.TerrainPoint(mode, group, entry);
   else
     plan::DrawPlanTerrainPoint(s, mode, group, entry);
 }
-void Object(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double s2, double s1) {
-  if (gContent && gContent->Object) gContent->Object(mode, group, entry, s2, s1);
+void Object(const TPlanContent& c, const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double s2,
+            double s1) {
+  if (c.Object) c.Object(mode, group, entry, s2, s1);
   else
     plan::DrawPlanObject(s, mode, group, entry, s2, s1);
 }
@@ -77,28 +79,19 @@ std::vector<int32_t> ProjectNumbers(Cursor& projects) {
   return out;
 }
 
-bool PlanWindowShown(ui::Controls& ui) { return ui.Checked(ctl::PlanView.Showing); }
-
-void Repaint(data::Program& p) {
-  if (PlanWindowShown(p.Controls)) p.Controls.Repaint(ctl::PlanView.Window);
-}
-
 // The walk of an explicit profile list ("Dokładnie:"): every listed profile into entry 0.
 void DrawExplicitList(ui::Reporter& report, profile::TProfileSheet& s, uint8_t mode, int group) {
   data::TDP& dp = s.DP();
-  Cursor& profiles = dp.ProfilePom;
   const auto parts = SplitText20(dp.ProjektyPom.Fields(f::Ozn2).AsString(), U',');
   if (parts[0].empty()) report.Show(ui::Message::Hint(ui::kHintAdvice, "brak wskazania profili"));
-  ForEachListedProfile(profiles, parts, [&] { DrawPlanProfileEntry(s, mode, group, 0); });
+  ForEachListedProfile(dp, parts, [&] { DrawPlanProfileEntry(s, mode, group, 0); });
 }
 
 }  // namespace
 
-ScopedPlanContent::ScopedPlanContent(TPlanContent content) { gContent = new TPlanContent(std::move(content)); }
-ScopedPlanContent::~ScopedPlanContent() {
-  delete gContent;
-  gContent = nullptr;
-}
+ScopedPlanContent::ScopedPlanContent(data::Program& p, TPlanContent content)
+    : p_(p), previous_(std::exchange(p.LayerState<TPlanContent>(), std::move(content))) {}
+ScopedPlanContent::~ScopedPlanContent() { p_.LayerState<TPlanContent>() = std::move(previous_); }
 
 int PlanGroupCount(std::span<const int32_t> projectNumbers) {
   std::vector<int32_t> numbers(projectNumbers.begin(), projectNumbers.end());
@@ -131,14 +124,12 @@ double PreviousNodeSize(std::string_view previousType, double previousDw, double
 int ProjectColour(int32_t nr, int32_t layer8Colour) { return nr > 0 ? nr : layer8Colour; }
 
 namespace {
-bool DrawChangedEntries(profile::TProfileSheet& s, int group, int32_t project);
+bool DrawChangedEntries(profile::TProfileSheet& s, int group, int32_t project, bool explicitList);
 void PreparePlanDrawing(profile::TProfileSheet& s, uint8_t mode);
 
-void Regenerate(ui::Reporter& report, int project, bool force, bool changedOnly) {
-  cad::TDrawingOutput& out = cad::Output();
+TViewResult Regenerate(ui::Reporter& report, profile::TProfileSheet& s, cad::TDrawingOutput& out,
+                       const data::TShownWindows& shown, int project, bool force, bool changedOnly) {
   FoundShownAtEnd found(report, out);
-  if (!profile::HasSheet()) return;  // no drawing windows: nothing to show
-  profile::TProfileSheet& s = profile::Sheet();
   const cad::ScopedSheetOutput profileBound(s.View, out), planBound(s.PlanView, out);
   data::Program& p = s.P;
   data::TDP& dp = s.DP();
@@ -167,14 +158,14 @@ void Regenerate(ui::Reporter& report, int project, bool force, bool changedOnly)
   s.View.HorzScale = s.View.BaseHorzScale;
   // No window shows the plan: it is marked stale and drawn when the window is shown. Drawing every
   // profile of the file for nobody was most of a start and of a distance edit.
-  if (!PlanWindowShown(p.Controls)) {
+  if (!shown.PlanWindow) {
     v.RegenPending = true;
     v.EnterPending = false;
-    return;
+    return {};
   }
 
   const std::vector<int32_t> numbers = ProjectNumbers(dp.ProjektyPom);
-  if (!v.SetGroupCount(PlanGroupCount(numbers))) return;
+  if (!v.SetGroupCount(PlanGroupCount(numbers))) return {};
 
   if (project == 0) {
     struct NoticeOff {
@@ -189,7 +180,7 @@ void Regenerate(ui::Reporter& report, int project, bool force, bool changedOnly)
       data::LoadDrawingConfig();
       if (!v.EnsureEntryCount(g, ProfileCount(dp.ProfilePom))) continue;
       v.ResetEntityCounters(g, -1);
-      GeneratePlanDrawing(report, s, out, 0, g);
+      GeneratePlanDrawing(report, s, out, shown, 0, g);
       // The content may have moved the project cursor; the walk goes on after this project.
       if (dp.ProjektyPom.Eof() || dp.ProjektyPom.Fields(f::Projekt).AsInteger() != n) {
         dp.ProjektyPom.FindKey({int64_t(n)});
@@ -198,20 +189,19 @@ void Regenerate(ui::Reporter& report, int project, bool force, bool changedOnly)
     v.ComputeDrawingExtents(true, true);
     v.RegenPending = false;
     s.PlanChanges.Drawn(0, numbers);
-    Repaint(p);
   } else {
     dp.LocateProject(0);
     const int g = PlanGroupOf(numbers, project);
     if (g == 0 || !v.EnsureEntryCount(g, ProfileCount(dp.ProfilePom))) {
       v.EnterPending = false;
-      return;
+      return {};
     }
     v.RegenPending = true;
     {
       data::LoadDrawingConfig();
-      if (!changedOnly || !DrawChangedEntries(s, g, project)) {
+      if (!changedOnly || !DrawChangedEntries(s, g, project, shown.ExplicitList)) {
         v.ResetEntityCounters(g, -1);
-        GeneratePlanDrawing(report, s, out, 0, g);
+        GeneratePlanDrawing(report, s, out, shown, 0, g);
       }
       s.PlanChanges.Drawn(project, numbers);
       v.RegenPending = false;
@@ -227,19 +217,19 @@ void Regenerate(ui::Reporter& report, int project, bool force, bool changedOnly)
       } else {
         v.ComputeDrawingExtents(true, true);
       }
-      Repaint(p);
     }
   }
   v.EnterPending = false;
+  return {.Drawn = true};
 }
 
 // The entries of the project's profiles whose stored rows changed since the plan was drawn, drawn
 // again; false when the plan must be drawn whole (something else changed, a profile came or went,
 // an explicit list is drawn).
-bool DrawChangedEntries(profile::TProfileSheet& s, int group, int32_t project) {
+bool DrawChangedEntries(profile::TProfileSheet& s, int group, int32_t project, bool explicitList) {
   const profile::TPlanChanges& changes = s.PlanChanges;
   if (changes.All || changes.Projects.contains(project)) return false;
-  if (s.P.Controls.Checked(ctl::FormGDR.CBLpProfil1)) return false;
+  if (explicitList) return false;
   std::vector<TProfileNumber> wanted;
   for (const auto& c : changes.Profiles)
     if (c[0] == project) wanted.push_back({c[1], c[2], c[3]});
@@ -267,17 +257,14 @@ bool DrawChangedEntries(profile::TProfileSheet& s, int group, int32_t project) {
 
 }  // namespace
 
-void RegeneratePlanView(ui::Reporter& report, int project, bool force) { Regenerate(report, project, force, false); }
-
-void RegeneratePlanViewOfChanges(ui::Reporter& report, int project, bool force) {
-  Regenerate(report, project, force, true);
+TViewResult RegeneratePlanView(ui::Reporter& report, profile::TProfileSheet& sheet, cad::TDrawingOutput& out,
+                               const data::TShownWindows& shown, int project, bool force) {
+  return Regenerate(report, sheet, out, shown, project, force, false);
 }
 
-void ShowPlanView(ui::Reporter& report) {
-  if (!profile::HasSheet()) return;
-  profile::TProfileSheet& s = profile::Sheet();
-  s.P.Controls.SetChecked(ctl::PlanView.Showing, true);
-  if (s.PlanView.RegenPending) RegeneratePlanView(report, 0, true);
+TViewResult RegeneratePlanViewOfChanges(ui::Reporter& report, profile::TProfileSheet& sheet, cad::TDrawingOutput& out,
+                                        const data::TShownWindows& shown, int project, bool force) {
+  return Regenerate(report, sheet, out, shown, project, force, true);
 }
 
 namespace {
@@ -298,21 +285,20 @@ void PreparePlanDrawing(profile::TProfileSheet& s, uint8_t mode) {
 }
 }  // namespace
 
-void GeneratePlanDrawing(ui::Reporter& report, profile::TProfileSheet& s, cad::TDrawingOutput& out, uint8_t mode,
-                         int project) {
+void GeneratePlanDrawing(ui::Reporter& report, profile::TProfileSheet& s, cad::TDrawingOutput& out,
+                         const data::TShownWindows& shown, uint8_t mode, int project) {
   const cad::ScopedSheetOutput profileBound(s.View, out), planBound(s.PlanView, out);
   FoundShownAtEnd found(report, out);
-  data::Program& p = s.P;
   data::TDP& dp = s.DP();
-  if (p.Controls.Text(ctl::Screen.ActiveForm) == ctl::PlanView.Name) report.HideHintStrip();
+  if (shown.PlanWindowActive) report.HideHintStrip();
 
   dp.LocateProfile(0, 0, 0);
   Cursor& profiles = dp.ProfilePom;
   PreparePlanDrawing(s, mode);
 
-  if (p.Controls.Checked(ctl::FormGDR.CBLpProfil1)) {
+  if (shown.ExplicitList) {
     DrawExplicitList(report, s, mode, project);
-  } else if (mode != 0 && p.Controls.ItemIndex(ctl::PlanView.RGTrasa) == 0) {
+  } else if (mode != 0 && shown.PlanScope == 0) {
     // File mode with the scope "Profil": the current profile alone.
     if (!profiles.IsEmpty()) DrawPlanProfileEntry(s, mode, project, 1);
   } else {
@@ -372,6 +358,7 @@ void DrawPlanProfile(profile::TProfileSheet& s, uint8_t mode, int group, int ent
   }
   const bool hangs = !profile.Fields(f::Pkt).AsString().empty();
   const bool computedSlope = s.Word(11) & 0x100;
+  const TPlanContent& content = s.P.LayerState<TPlanContent>();
 
   plan::TPlanSegmentArgs a;
   a.Count = count;
@@ -387,7 +374,7 @@ void DrawPlanProfile(profile::TProfileSheet& s, uint8_t mode, int group, int ent
       if (route.Eof() || route.Fields(f::PZ).AsInteger() != key) route.SetRecNo(i);
     };
     const double dn = Number(route, d::Dn), dw = Number(route, d::Dw);
-    Node(s, mode, group, entry, i, firstAz, dn);
+    Node(content, s, mode, group, entry, i, firstAz, dn);
     reseat();
     if (route.Fields(f::Obiekt).AsInteger() > 0) {
       const bool entered = computedSlope && route.Fields(f::OtherEnd(f::RC3)).AsString().empty();
@@ -407,7 +394,7 @@ void DrawPlanProfile(profile::TProfileSheet& s, uint8_t mode, int group, int ent
       a.D0 = sized && !d0.IsNull() ? d0.AsFloat() : 0;
       a.R0 = sized ? Number(route, f::OtherEnd(f::RN3)) : 0;
       a.I = i;
-      Segment(s, mode, group, entry, a);
+      Segment(content, s, mode, group, entry, a);
       reseat();
       // What the segment left (a label it had to leave out is cleared) is the next one's previous.
       prevSlopeText = a.SlopeText;
@@ -423,30 +410,26 @@ void DrawPlanProfile(profile::TProfileSheet& s, uint8_t mode, int group, int ent
   for (all.First(); !all.Eof(); all.Next()) {
     if (all.Fields(f::ID).AsString() != "punkt") continue;
     const int at = all.RecNo();
-    TerrainPoint(s, mode, group, entry);
+    TerrainPoint(content, s, mode, group, entry);
     if (all.RecNo() != at) all.SetRecNo(at);
   }
   Cursor& objects = dp.ObiektyPom;
   for (objects.First(); !objects.Eof(); objects.Next()) {
     const int at = objects.RecNo();
-    Object(s, mode, group, entry, s2, s1);
+    Object(content, s, mode, group, entry, s2, s1);
     if (objects.RecNo() != at) objects.SetRecNo(at);
   }
 }
 
-void ReleasePlanViewSlot() {
-  // The main window frees the window's place and its button's hint; the plan button goes up, and
+void ReleasePlanViewSlot(profile::TProfileSheet& s) {
+  // The main window frees the window's place and its button's hint and puts the plan button up;
   // the plan no longer waits for a regeneration nor for an entry on the sheet.
-  data::App().Controls.SetChecked(ctl::FormMain.SBPlan, false);
-  if (!profile::HasSheet()) return;
-  view::TFormView& v = profile::Sheet().PlanView;
+  view::TFormView& v = s.PlanView;
   v.RegenPending = false;
   v.EnterPending = false;
 }
 
-void MarkViewsForRegeneration(bool clearPlanExtent) {
-  if (!profile::HasSheet()) return;
-  profile::TProfileSheet& s = profile::Sheet();
+void MarkViewsForRegeneration(profile::TProfileSheet& s, bool clearPlanExtent) {
   for (view::TFormView* v : {&s.PlanView, &s.View}) {
     v->Zoom = -1;
     v->RegenPending = true;

@@ -9,11 +9,16 @@
 #include <span>
 #include <string_view>
 
+#include "drawing/ProfileDriver.h"
 #include "platform/ui/Reporter.h"
 
 namespace cad {
 class TDrawingOutput;
 }
+namespace data {
+class Program;
+struct TShownWindows;
+}  // namespace data
 namespace plan {
 struct TPlanSegmentArgs;
 }
@@ -24,29 +29,30 @@ class TProfileSheet;
 namespace drawing {
 
 // Rebuilds the plan preview of the current project into group `project` (project > 0), or of
-// every project (0). While no window shows the plan it is only marked RegenPending, `force` or
-// not; ShowPlanView draws it then. `force` keeps the view's place when the drawing grows.
-void RegeneratePlanView(ui::Reporter& report, int project, bool force);
+// every project (0), drawn into `out`. While no window shows the plan it is only marked
+// RegenPending, `force` or not; it is drawn when the window is shown. `force` keeps the view's
+// place when the drawing grows.
+TViewResult RegeneratePlanView(ui::Reporter& report, profile::TProfileSheet& sheet, cad::TDrawingOutput& out,
+                               const data::TShownWindows& shown, int project, bool force);
 // The same after an edit of stored rows: only the entries of the profiles whose rows changed
 // since the plan was drawn are drawn again, when nothing else changed.
-void RegeneratePlanViewOfChanges(ui::Reporter& report, int project, bool force);
-// The plan window shown: a plan left stale while hidden is drawn now, whole.
-void ShowPlanView(ui::Reporter& report);
+TViewResult RegeneratePlanViewOfChanges(ui::Reporter& report, profile::TProfileSheet& sheet, cad::TDrawingOutput& out,
+                                        const data::TShownWindows& shown, int project, bool force);
 // The profiles in scope of the project at the auxiliary project cursor; in preview `project` is
 // the display-list group. Drawn into `out`: both windows of the sheet are bound to it while the
 // run lasts.
-void GeneratePlanDrawing(ui::Reporter& report, profile::TProfileSheet& sheet, cad::TDrawingOutput& out, uint8_t mode,
-                         int project);
+void GeneratePlanDrawing(ui::Reporter& report, profile::TProfileSheet& sheet, cad::TDrawingOutput& out,
+                         const data::TShownWindows& shown, uint8_t mode, int project);
 // Registers the entry of the profile at the auxiliary profile cursor and draws it.
 void DrawPlanProfileEntry(profile::TProfileSheet& sheet, uint8_t mode, int group, int entry);
 // The plan content of the profile at the auxiliary cursors.
 void DrawPlanProfile(profile::TProfileSheet& sheet, uint8_t mode, int group, int entry);
 // The plan window closed.
-void ReleasePlanViewSlot();
+void ReleasePlanViewSlot(profile::TProfileSheet& sheet);
 // A file opened or made: both sheets wait for a regeneration and compute their zoom anew; with
 // `clearPlanExtent` the plan also forgets its horizontal extent, so that its next drawing keeps
 // no place of the former file's.
-void MarkViewsForRegeneration(bool clearPlanExtent);
+void MarkViewsForRegeneration(profile::TProfileSheet& sheet, bool clearPlanExtent);
 
 // ---- The driver's rules that need no sheet.
 
@@ -65,7 +71,7 @@ double PreviousNodeSize(std::string_view previousType, double previousDw, double
 int ProjectColour(int32_t nr, int32_t layer8Colour);
 
 // Tests: the plan content the driver calls, in place of the plan's own; an empty member keeps the
-// plan's own function. Installed for the lifetime of the object.
+// plan's own function. Installed with the program for the lifetime of the object.
 struct TPlanContent {
   std::function<void(uint8_t, int, int, int, double, double)> Node;
   std::function<void(uint8_t, int, int, plan::TPlanSegmentArgs&)> Segment;
@@ -74,10 +80,14 @@ struct TPlanContent {
 };
 class ScopedPlanContent {
  public:
-  explicit ScopedPlanContent(TPlanContent content);
+  ScopedPlanContent(data::Program& p, TPlanContent content);
   ~ScopedPlanContent();
   ScopedPlanContent(const ScopedPlanContent&) = delete;
   ScopedPlanContent& operator=(const ScopedPlanContent&) = delete;
+
+ private:
+  data::Program& p_;
+  TPlanContent previous_;
 };
 
 }  // namespace drawing

@@ -13,12 +13,12 @@
 #include "compute/DescriptionList.h"
 #include "compute/LabelDictionary.h"
 #include "data/AuxCursorSet.h"
-#include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "data/ShownWindows.h"
 #include "drawing/FoundMessages.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileLists.h"
@@ -43,53 +43,46 @@ using tables::Cursor;
 
 namespace {
 
-// The caption column's width of the current row of profiles, for the header of each profile.
-double gCaptionWidth = 0;
-
-SheetFrameDrawer gFrameDrawer = nullptr;
-void* gFrameContext = nullptr;
+// The content in force: the profile's own, or what a test installed with the program.
+const TProfileContent& ContentOf(profile::TProfileSheet& s) { return s.P.LayerState<TProfileContent>(); }
 
 void DrawSheetFrame(profile::TProfileSheet& s, uint8_t mode, int group, int column, int count, std::string_view name) {
-  if (gFrameDrawer) gFrameDrawer(gFrameContext, mode, group, column, count, name);
+  const TProfileContent& c = ContentOf(s);
+  if (c.SheetFrame) c.SheetFrame(mode, group, column, count, name);
   else
     profile::DrawProfileSheetFrame(s, mode, group, column, count, name);
 }
 
-TProfileContent* gContent = nullptr;
-
-void DrawNodes(profile::TProfileSheet& s, uint8_t mode, int group, int column, double& frameTop) {
-  if (gContent && gContent->Nodes) gContent->Nodes(mode, group, column, frameTop);
+void DrawNodes(const TProfileContent& c, profile::TProfileSheet& s, uint8_t mode, int group, int column,
+               double& frameTop) {
+  if (c.Nodes) c.Nodes(mode, group, column, frameTop);
   else
     profile::DrawNodes(s, mode, group, column, frameTop);
 }
-void DrawPipeSegments(profile::TProfileSheet& s, uint8_t mode, int group, int column) {
-  if (gContent && gContent->PipeSegments) gContent->PipeSegments(mode, group, column);
+void DrawPipeSegments(const TProfileContent& c, profile::TProfileSheet& s, uint8_t mode, int group, int column) {
+  if (c.PipeSegments) c.PipeSegments(mode, group, column);
   else
     profile::DrawPipeSegments(s, mode, group, column);
 }
-void DrawTrenches(profile::TProfileSheet& s, uint8_t mode, int group, int column) {
-  if (gContent && gContent->Trenches) gContent->Trenches(mode, group, column);
+void DrawTrenches(const TProfileContent& c, profile::TProfileSheet& s, uint8_t mode, int group, int column) {
+  if (c.Trenches) c.Trenches(mode, group, column);
   else
     profile::DrawTrenches(s, mode, group, column);
 }
-void DrawFittings(profile::TProfileSheet& s, uint8_t mode, int group, int column) {
-  if (gContent && gContent->Fittings) gContent->Fittings(mode, group, column);
+void DrawFittings(const TProfileContent& c, profile::TProfileSheet& s, uint8_t mode, int group, int column) {
+  if (c.Fittings) c.Fittings(mode, group, column);
   else
     profile::DrawFittings(s, mode, group, column);
 }
-void DrawCrossings(profile::TProfileSheet& s, uint8_t mode, int group, int column, double startOffset) {
-  if (gContent && gContent->Crossings) gContent->Crossings(mode, group, column, startOffset);
+void DrawCrossings(const TProfileContent& c, profile::TProfileSheet& s, uint8_t mode, int group, int column,
+                   double startOffset) {
+  if (c.Crossings) c.Crossings(mode, group, column, startOffset);
   else
     profile::DrawCrossings(s, mode, group, column, startOffset);
 }
 
 bool Writing(Cursor& c) {
   return c.Active() && (c.State() == tables::DataSetState::Edit || c.State() == tables::DataSetState::Insert);
-}
-
-template <class F>
-void Call(const F& hook) {
-  if (hook) hook();
 }
 
 // The profile list's link and filter, and the auxiliary cursors' places, as the driver found them
@@ -148,11 +141,10 @@ class Run {
 
 std::string DrawExplicitList(ui::Reporter& report, profile::TProfileSheet& s, Run& run) {
   data::TDP& dp = s.DP();
-  Cursor& profiles = dp.ProfilePom;
   const auto parts = SplitText20(dp.ProjektyPom.Fields(f::Ozn2).AsString(), U',');
   const std::string info = ExplicitListInfo(parts);
   if (parts[0].empty()) report.Show(ui::Message::Hint(ui::kHintAdvice, info));
-  ForEachListedProfile(profiles, parts, [&] { run.DrawNext(1); });
+  ForEachListedProfile(dp, parts, [&] { run.DrawNext(1); });
   return info;
 }
 
@@ -237,11 +229,6 @@ bool FindRow(Cursor& c, bool fromEnd, const M& match) {
 
 }  // namespace
 
-void SetSheetFrameDrawer(SheetFrameDrawer drawer, void* context) {
-  gFrameDrawer = drawer;
-  gFrameContext = context;
-}
-
 double ProfileHorzScale(double rn3, double baseHorzScale) {
   if (rn3 >= 100) return rn3 / 1000;
   if (rn3 > 0) return baseHorzScale / rn3;
@@ -286,8 +273,8 @@ std::string BranchScopeInfo(int n, bool currentIsBranch, std::string_view id) {
   return std::to_string(n) + " " + word + "eń" + tail;
 }
 
-void GenerateProfileDrawing(ui::Reporter& report, profile::TProfileSheet& s, cad::TDrawingOutput& out, uint8_t mode,
-                            int group, bool updateCrossings) {
+void GenerateProfileDrawing(ui::Reporter& report, profile::TProfileSheet& s, cad::TDrawingOutput& out,
+                            const data::TShownWindows& shown, uint8_t mode, int group, bool updateCrossings) {
   const cad::ScopedSheetOutput profileBound(s.View, out), planBound(s.PlanView, out);
   FoundShownAtEnd found(report, out);
   data::Program& p = s.P;
@@ -295,7 +282,7 @@ void GenerateProfileDrawing(ui::Reporter& report, profile::TProfileSheet& s, cad
   s.ReadOptions();
   const auto& o = s.Options;
   if (mode == 0 && o.Scope > 0) report.ShowWaitNotice("-", "Generowanie rysunku profilu", "-");
-  if (p.Controls.Text(ctl::Screen.ActiveForm) == ctl::ProfileView.Name) report.HideHintStrip();
+  if (shown.ProfileWindowActive) report.HideHintStrip();
 
   if (Writing(p.DM->Projekty)) p.DM->Projekty.Post();
   dp.ProjektyPom.Refresh();
@@ -316,7 +303,7 @@ void GenerateProfileDrawing(ui::Reporter& report, profile::TProfileSheet& s, cad
   st.LevelRefAbove = axes ? 0.5 : 1.0;
   st.LevelRefBelow = axes ? 0.5 : 0.0;
   s.View.SetupScale(mode != 0);
-  gCaptionWidth = 0;
+  st.CaptionWidth = 0;
 
   // The frame's entry is sized before the profiles are drawn: a grid draws the frame of every full
   // page among them, and an entry without layers would drop it from the preview.
@@ -405,8 +392,8 @@ void DrawProfile(ui::Reporter& report, profile::TProfileSheet& s, uint8_t mode, 
   const double length = std::nearbyint((st.EndMb - st.StartMb) * 10000) / 10000;
 
   if (!st.HeaderDrawn) {
-    gCaptionWidth = profile::ComputeTableLayout(s, v.RefLineY, startOffset);
-    v.ProfileStartX = fv[2] + fv[3] + fv[4] + gCaptionWidth;
+    st.CaptionWidth = profile::ComputeTableLayout(s, v.RefLineY, startOffset);
+    v.ProfileStartX = fv[2] + fv[3] + fv[4] + st.CaptionWidth;
     v.ProfileOriginX = v.ProfileStartX + startOffset;
     st.SheetStartX = v.ProfileOriginX;
     if (mode == 0)
@@ -439,15 +426,16 @@ void DrawProfile(ui::Reporter& report, profile::TProfileSheet& s, uint8_t mode, 
   const double left = st.HeaderDrawn ? st.SheetStartX : 0;
   if (content) {
     if (s.RowBottom[27] < s.RowBottom[0])
-      profile::DrawProfileHeader(s, mode, group, column, startOffset, gCaptionWidth);
+      profile::DrawProfileHeader(s, mode, group, column, startOffset, st.CaptionWidth);
+    const TProfileContent& c = ContentOf(s);
     profile::DrawDesignedTerrain(s, mode, group, column);
     profile::DrawExistingTerrain(s, mode, group, column);
-    drawing::DrawNodes(s, mode, group, column, frameTop);
-    drawing::DrawPipeSegments(s, mode, group, column);
-    drawing::DrawTrenches(s, mode, group, column);
+    drawing::DrawNodes(c, s, mode, group, column, frameTop);
+    drawing::DrawPipeSegments(c, s, mode, group, column);
+    drawing::DrawTrenches(c, s, mode, group, column);
     if (objects != 0) {
-      drawing::DrawFittings(s, mode, group, column);
-      drawing::DrawCrossings(s, mode, group, column, startOffset);
+      drawing::DrawFittings(c, s, mode, group, column);
+      drawing::DrawCrossings(c, s, mode, group, column, startOffset);
       profile::DrawElements(s, mode, group, column, frameTop);
       profile::DrawGeology(s, mode, group, column);
     }
@@ -462,24 +450,20 @@ void DrawProfile(ui::Reporter& report, profile::TProfileSheet& s, uint8_t mode, 
   if (o.Columns > 0 && column % o.Columns == 0) st.HeaderDrawn = false;
 }
 
-void RegenerateProfileView(ui::Reporter& report, bool updateCrossings, bool fitX, bool fitY) {
-  if (!profile::HasSheet()) return;  // no drawing windows: nothing to show
-  profile::TProfileSheet& s = profile::Sheet();
+TViewResult RegenerateProfileView(ui::Reporter& report, profile::TProfileSheet& s, cad::TDrawingOutput& out,
+                                  const data::TShownWindows& shown, TProfileRegen what) {
   data::Program& p = s.P;
   data::TDP& dp = s.DP();
   view::TFormView& v = s.View;
   v.RegenPending = true;
-  if (p.Hooks.DeferRecalc && p.Hooks.DeferRecalc()) return;
 
-  ui::Controls& ui = p.Controls;
-  const bool shown = ui.Checked(ctl::ProfileView.Showing) && ui.Visible(ctl::ProfileView.PanelAll);
-  const int scope = std::max(0, ui.ItemIndex(ctl::ProfileView.RGTrasa));
-  const bool descriptions = ui.Checked(ctl::FormOpisy.exists);
-  if ((!shown || scope > 0) && (ui.Checked(ctl::FormObiekty.Showing) || descriptions)) {
-    if (updateCrossings) compute::UpdateCrossings(p, report, /*quiet=*/false);
-    if (descriptions) compute::RebuildDescriptionList(p);
+  const int scope = std::max(0, shown.ProfileScope);
+  if ((!shown.ProfileWindow || scope > 0) && (shown.ObjectsSheet || shown.DescriptionsWindow)) {
+    if (what.UpdateCrossings) compute::UpdateCrossings(p, report, /*quiet=*/false);
+    if (shown.DescriptionsWindow) compute::RebuildDescriptionList(p);
   }
-  if (shown) {
+  TViewResult result;
+  if (shown.ProfileWindow) {
     // The notice goes however the regeneration ends: a preview that failed must not leave it up.
     struct NoticeOff {
       ui::Reporter& report;
@@ -490,32 +474,30 @@ void RegenerateProfileView(ui::Reporter& report, bool updateCrossings, bool fitX
     if (dp.TrasaPom.Active() && dp.TrasaPom.RecordCount() > 20)
       report.ShowWaitNotice("-", "-", "Regeneracja profilu nr: " + dp.AuxProfileId());
     if (p.DMC && Writing(p.DMC->Config)) p.DMC->Config.Post();
-    const bool many = scope > 0 || ui.Checked(ctl::FormGDR.CBLpProfil1);
+    const bool many = scope > 0 || shown.ExplicitList;
     if (v.DisplayList.empty()) v.SetGroupCount(0);
     const bool sized = v.EnsureEntryCount(0, many ? ProfileCount(dp.ProfilePom) : 1);
     v.ResetEntityCounters(0, -1);
-    if (sized) GenerateProfileDrawing(report, s, cad::Output(), 0, 0, updateCrossings);
+    if (sized) GenerateProfileDrawing(report, s, out, shown, 0, 0, what.UpdateCrossings);
     dp.LocateProfile(0, 0, 0);
     v.RegenPending = false;
     // The window's pane takes the new drawing with its extents and zoom as it paints it.
-    if (fitX || fitY) v.ComputeDrawingExtents(fitX, fitY);
-    ui.Repaint(ctl::ProfileView.Window);
+    if (what.FitX || what.FitY) v.ComputeDrawingExtents(what.FitX, what.FitY);
+    result.Drawn = true;
   } else {
     report.HideWaitNotice();
   }
-  p.Changed({.Captions = true});
+  return result;
 }
 
-ScopedProfileContent::ScopedProfileContent(TProfileContent content) { gContent = new TProfileContent(std::move(content)); }
-ScopedProfileContent::~ScopedProfileContent() {
-  delete gContent;
-  gContent = nullptr;
-}
+ScopedProfileContent::ScopedProfileContent(data::Program& p, TProfileContent content)
+    : p_(p), previous_(std::exchange(p.LayerState<TProfileContent>(), std::move(content))) {}
+ScopedProfileContent::~ScopedProfileContent() { p_.LayerState<TProfileContent>() = std::move(previous_); }
 
-void ReleaseProfileViewSlot() {
+void ReleaseProfileViewSlot(profile::TProfileSheet& s) {
   // The main window frees the window's place and its button; the view's own part is that it no
   // longer waits for a regeneration.
-  if (profile::HasSheet()) profile::Sheet().View.RegenPending = false;
+  s.View.RegenPending = false;
 }
 
 }  // namespace drawing

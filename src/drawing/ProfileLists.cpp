@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/AuxCursorSet.h"
 #include "data/RowFields.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
@@ -23,13 +24,13 @@ void ReseatProfile(tables::Cursor& c, const TProfileNumber& n) {
     if (ProfileNumberAt(c) == n) return;
 }
 
-void ForEachListedProfile(tables::Cursor& profiles, const std::array<std::string, 20>& parts,
-                          const std::function<void()>& draw) {
+void ForEachListedProfile(data::TDP& dp, const std::array<std::string, 20>& parts, const std::function<void()>& draw) {
+  tables::Cursor& profiles = dp.ProfilePom;
   const int total = ProfileCount(profiles);
   for (const std::string& part : parts) {
     if (part.empty()) continue;
     const auto ends = ExplicitListEnds(part, total);
-    TProfileNumber from = ParseProfileNumber(ends[0], 0), to = ParseProfileNumber(ends[1], 0);
+    TProfileNumber from = ParseProfileNumber(dp, ends[0], 0), to = ParseProfileNumber(dp, ends[1], 0);
     if (to < from) std::swap(from, to);
     for (profiles.First(); !profiles.Eof(); profiles.Next()) {
       const TProfileNumber n = ProfileNumberAt(profiles);

@@ -7,6 +7,9 @@
 
 #include "drawing/GenerateDrawing.h"
 
+namespace data {
+class TDP;
+}
 namespace tables {
 class Cursor;
 }
@@ -22,8 +25,8 @@ TProfileNumber ProfileNumberAt(tables::Cursor& c);
 void ReseatProfile(tables::Cursor& c, const TProfileNumber& n);
 // Calls draw() on every profile an explicit list names, part by part in the list's order ("a-b"
 // with its ends swapped when reversed, or one number); a profile named by several parts is drawn
-// once per part. The cursor stands on the profile during draw() and is put back after it.
-void ForEachListedProfile(tables::Cursor& profiles, const std::array<std::string, 20>& parts,
-                          const std::function<void()>& draw);
+// once per part. The profile cursor (ProfilePom) stands on the profile during draw() and is put back
+// after it. A plain number names a profile by its running number in the profile list.
+void ForEachListedProfile(data::TDP& dp, const std::array<std::string, 20>& parts, const std::function<void()>& draw);
 
 }  // namespace drawing

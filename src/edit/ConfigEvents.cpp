@@ -14,8 +14,7 @@
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
@@ -94,7 +93,7 @@ class ConfigEvents {
   }
 
   void Reload() { data::LoadProjectDrawingConfig(); }
-  void RegenerateProfile() { drawing::RegenerateProfileView(ui::Shell(), false, false, false); }
+  void RegenerateProfile() { edit::RegenerateProfileView(p_, ui::Shell()); }
 
   void DrawingAfterPost() {
     if (p_.BusyFlag) return;
@@ -142,7 +141,7 @@ class ConfigEvents {
   void SizeChange(Cursor& c) {
     // The drawings that follow bring the new sizes; the windows take their extents from them.
     PostAndReload(c, nullptr, nullptr, [this] {
-      drawing::RegeneratePlanView(ui::Shell(), 0, false);  // every project
+      edit::RegeneratePlanView(p_, ui::Shell(), 0, false);  // every project
       RegenerateProfile();
     });
   }

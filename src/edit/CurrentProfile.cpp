@@ -11,8 +11,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
@@ -69,7 +68,7 @@ void ApplyCurrentProfile(data::Program& p) {
     }
   if (p.DM->Profile.State() == tables::DataSetState::Browse) {
     if (range < 2 || p.DM->Projekty.Fields(field::Projekt).AsInteger() != p.CurrentProject) {
-      if (profile::HasSheet()) drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+      edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
     } else {
       ui.Repaint(ctl::ProfileView.Window);
     }
@@ -101,7 +100,7 @@ void ApplyCurrentProject(data::Program& p, bool drawPlan) {
   dp.RefreshProjectSummary();
   ApplyCurrentProfile(p);
   if (drawPlan && changed && p.Controls.Checked(ctl::PlanView.Showing))
-    drawing::RegeneratePlanView(ui::Shell(), project, false);
+    edit::RegeneratePlanView(p, ui::Shell(), project, false);
   p.CurrentProject = project;
   if (p.Hooks.HideDesktopStatus) p.Hooks.HideDesktopStatus();
   if (dp.ProjektyPom.Active()) dp.ProjektyPom.Refresh();

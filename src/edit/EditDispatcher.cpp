@@ -25,8 +25,7 @@
 #include "compute/SegmentValues.h"
 #include "compute/SlopeCorridor.h"
 #include "compute/TerrainLevels.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "edit/TerrainPointEdits.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -371,11 +370,11 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     p.BusyFlag = false;
     const int32_t project = CurrentProject(p);
     if (flags.RegenerateAll) {
-      drawing::RegenerateProfileView(ui::Shell(), true, true, true);
-      drawing::RegeneratePlanViewOfChanges(ui::Shell(), project, true);
+      edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
+      edit::RegeneratePlanViewOfChanges(p, ui::Shell(), project, true);
     } else {
-      drawing::RegenerateProfileView(ui::Shell(), false, false, false);
-      drawing::RegeneratePlanViewOfChanges(ui::Shell(), project, false);
+      edit::RegenerateProfileView(p, ui::Shell());
+      edit::RegeneratePlanViewOfChanges(p, ui::Shell(), project, false);
     }
     p.BusyFlag = false;
   }

@@ -16,8 +16,7 @@
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
@@ -122,8 +121,8 @@ class ObjectEvents {
   int TerrainRows() { return p_.DP->TerenSpr.RecordCount(); }
 
   void RegenerateViews() {
-    drawing::RegeneratePlanView(ui::Shell(), Project(), false);
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    edit::RegeneratePlanView(p_, ui::Shell(), Project(), false);
+    edit::RegenerateProfileView(p_, ui::Shell());
   }
 
   // ---- the objects list
@@ -179,8 +178,8 @@ class ObjectEvents {
   void AfterDelete() {
     if (p_.BusyFlag) return;
     p_.SetDataModified(true);
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
-    drawing::RegeneratePlanView(ui::Shell(), Project(), false);
+    edit::RegenerateProfileView(p_, ui::Shell());
+    edit::RegeneratePlanView(p_, ui::Shell(), Project(), false);
   }
 
   // ---- an object's position
@@ -378,7 +377,7 @@ class ObjectEvents {
     else
       AdvanceLayerColumn(p_, selected);
     p_.BusyFlag = false;
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    edit::RegenerateProfileView(p_, ui::Shell());
   }
 
   bool AnchorGeology(bool boreholes, int selected) {

@@ -21,9 +21,8 @@
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
+#include "edit/DrawingViews.h"
 #include "edit/ProfileRecalculation.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
 #include "edit/SegmentEvents.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
@@ -93,7 +92,7 @@ class ProfileEvents {
   TDP& DP() { return *p_.DP; }
   int32_t Project() { return dm_.Projekty.Fields(field::Projekt).AsInteger(); }
   void RegenerateProfile(bool a = false, bool b = false, bool c = false) {
-    drawing::RegenerateProfileView(ui::Shell(), a, b, c);
+    edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = a, .FitX = b, .FitY = c});
   }
   void RefreshAux() {
     RefreshWhenOpen(DP().ProfilePom);
@@ -294,7 +293,7 @@ class ProfileEvents {
                                 "Usunięcie pierwszego profilu powoduje automatyczne wykonanie polecenia: Dodaj profil.");
     p_.BusyFlag = false;
     RegenerateProfile(false, true, true);
-    drawing::RegeneratePlanView(ui::Shell(), 0, true);
+    edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
   }
 
   // ---- field changes
@@ -369,7 +368,7 @@ class ProfileEvents {
         BusyAgain();
         dm_.Trasa.Refresh();
         RepaintSheets();
-        drawing::RegeneratePlanView(ui::Shell(), 0, true);
+        edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
       }
       ApplyRouteModel();
       p_.Changed({.Captions = true});
@@ -407,7 +406,7 @@ class ProfileEvents {
       RefreshAux();
       p_.BusyFlag = false;
       RegenerateProfile();
-      drawing::RegeneratePlanView(ui::Shell(), Project(), false);
+      edit::RegeneratePlanView(p_, ui::Shell(), Project(), false);
     });
   }
 
@@ -511,7 +510,7 @@ class ProfileEvents {
       Advance();
       RefreshAux();
       p_.BusyFlag = false;
-      drawing::RegeneratePlanView(ui::Shell(), Project(), false);
+      edit::RegeneratePlanView(p_, ui::Shell(), Project(), false);
     });
   }
 

@@ -6,8 +6,7 @@
 
 #include "compute/BranchConnections.h"
 #include "compute/ComparisonLevel.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "edit/EditDispatcher.h"
 #include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
@@ -122,8 +121,8 @@ void RecalculateCurrentProfileAndRedraw(data::Program& p) {
     RefreshMainCursors(p);
   }
   const int32_t project = p.DM->Projekty.Fields(field::Projekt).AsInteger();
-  drawing::RegenerateProfileView(ui::Shell(), false, false, true);
-  drawing::RegeneratePlanView(ui::Shell(), project, false);
+  edit::RegenerateProfileView(p, ui::Shell(), {.FitY = true});
+  edit::RegeneratePlanView(p, ui::Shell(), project, false);
 }
 
 void RunPendingRecalculation(data::Program& p) {
@@ -164,7 +163,7 @@ void SelectAllProfilesScope(data::Program& p) {
   ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
   ui.SetChecked(ctl::FormMain.RBProfileAll, true);
   RunPendingRecalculation(p);
-  drawing::RegenerateProfileView(ui::Shell(), true, true, false);
+  edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true, .FitX = true});
 }
 
 namespace {
@@ -236,7 +235,7 @@ void RecalculateAllProfiles(data::Program& p, int mode) {
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
     if (mode == 0) sh.HideWaitNotice();
   }
-  drawing::RegeneratePlanView(ui::Shell(), ProjectNumber(p), false);
+  edit::RegeneratePlanView(p, ui::Shell(), ProjectNumber(p), false);
 }
 
 void ReapplyCatalogueCards(data::Program& p) {

@@ -15,9 +15,8 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "edit/CurrentProfile.h"
+#include "edit/DrawingViews.h"
 #include "edit/ProfileRecalculation.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
 #include "edit/TableEventSupport.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
@@ -41,7 +40,7 @@ double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
 int32_t CurrentProject(Program& p) { return p.DM->Projekty.Fields(field::Projekt).AsInteger(); }
 
 void RegenerateProfile(Program& p, bool crossings, bool extents) {
-  drawing::RegenerateProfileView(ui::Shell(), crossings, extents, extents);
+  edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = crossings, .FitX = extents, .FitY = extents});
 }
 
 // A title block or block name from project data names a file in the blocks folder only when it
@@ -124,7 +123,7 @@ class ProjectEvents {
 
   void IDChange(Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple()) drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p_), true);
+    if (Simple()) edit::RegeneratePlanView(p_, ui::Shell(), CurrentProject(p_), true);
   }
   void XChange(Field&) {
     tables::Session::ActionScope action(p_.Session);

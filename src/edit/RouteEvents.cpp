@@ -23,8 +23,7 @@
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "edit/EditDispatcher.h"
 #include "edit/EnteredValues.h"
 #include "edit/FieldEdit.h"
@@ -104,7 +103,7 @@ class RouteEvents {
       if (n == kEditorAngleMarker) RefreshLabelAngle(t);
       PostWhenEditing(t);
       p_.BusyFlag = false;
-      drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+      edit::RegenerateProfileView(p_, ui::Shell());
     } else {
       if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK") CheckBlockFile(p_, t.Fields(field::Rodz).AsString());
       RouteFieldChanged(p_, n, edit ? edit->PointKind : TFieldEdit().PointKind);
@@ -373,8 +372,8 @@ class RouteEvents {
       Hint(ui::kHintWarning, RelocationHint(data::RouteEdit(p_).RelocatedTerrainCount, data::RouteEdit(p_).RelocatedObjectCount));
 
     p_.BusyFlag = false;
-    drawing::RegenerateProfileView(ui::Shell(), true, false, true);
-    drawing::RegeneratePlanView(ui::Shell(), dm_.Projekty.Fields(field::Projekt).AsInteger(), true);
+    edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitY = true});
+    edit::RegeneratePlanView(p_, ui::Shell(), dm_.Projekty.Fields(field::Projekt).AsInteger(), true);
     ui::Shell().HideWaitNotice();
     p_.BusyFlag = false;
   }

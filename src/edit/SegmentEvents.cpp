@@ -12,11 +12,10 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/RouteEditState.h"
+#include "edit/DrawingViews.h"
 #include "edit/EditDispatcher.h"
 #include "edit/EnteredValues.h"
 #include "edit/FieldEdit.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
@@ -36,7 +35,7 @@ constexpr int kOK2 = field::OtherEnd(field::K2);  // 59
 constexpr int kODn = field::OtherEnd(field::Dn);  // 69
 constexpr int kODw = derived::OtherEnd(derived::Dw);  // _ODw, the width in force
 
-void Regenerate(Program& p) { drawing::RegenerateProfileView(ui::Shell(), false, false, false); }
+void Regenerate(Program& p) { edit::RegenerateProfileView(p, ui::Shell()); }
 
 class SegmentEvents {
  public:
@@ -215,7 +214,7 @@ class SegmentEvents {
   // A pipe's plan labels: only the plan is drawn again.
   void RC3Change(Field& f) {
     if (PostSegmentValue(f, false))
-      drawing::RegeneratePlanView(ui::Shell(), dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
+      edit::RegeneratePlanView(p_, ui::Shell(), dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
   }
 
   TDM& dm_;

@@ -15,8 +15,7 @@
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLevels.h"
 #include "compute/TerrainLevels.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "edit/EditDispatcher.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -167,8 +166,8 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
   row.GotoCurrent(dp.TrasaAll);
   p.BusyFlag = false;
 
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
-  drawing::RegeneratePlanView(ui::Shell(), dm.Projekty.Fields(field::Projekt).AsInteger(), false);
+  edit::RegenerateProfileView(p, ui::Shell());
+  edit::RegeneratePlanView(p, ui::Shell(), dm.Projekty.Fields(field::Projekt).AsInteger(), false);
   row.Refresh();
   ui::Shell().HideWaitNotice();
   data::ApplyRouteModel();

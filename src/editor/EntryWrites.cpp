@@ -24,8 +24,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/RouteEditState.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "edit/EditDispatcher.h"
 #include "edit/FieldEdit.h"
 #include "edit/ProfileRecalculation.h"
@@ -289,8 +288,8 @@ void RunConfirmation(data::Program& p, Result& r, const std::function<bool()>& b
     LocateCurrent(p);
   }
   // The views showed what the refused edit computed on its way.
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
-  drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p), false);
+  edit::RegenerateProfileView(p, ui::Shell());
+  edit::RegeneratePlanView(p, ui::Shell(), CurrentProject(p), false);
 }
 
 // ---- route nodes
@@ -477,7 +476,7 @@ bool AdjustNode(data::Program& p, const TEditorState& state, const TPicks& picks
     data::TDP& dp = DP(p);
     for (Cursor* c : {&dp.TrasaPom, &dp.TrasaAll, &dp.TrasaSpr, &dp.TerenPom}) edit::RefreshWhenOpen(*c);
     // Only the plan draws the leader.
-    drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p), false);
+    edit::RegeneratePlanView(p, ui::Shell(), CurrentProject(p), false);
     return true;
   }
   if (picks.LevelSource != TLevelSource::SegmentStart) return false;
@@ -822,8 +821,8 @@ void PlaceObject(data::Program& p, TEditTable table) {
                               : table == TEditTable::Fittings ? ctl::PlanView.CBoxObiekt2
                                                               : ctl::PlanView.CBoxObiekt3;
   p.Controls.SetChecked(shown, true);
-  drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p), false);
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegeneratePlanView(p, ui::Shell(), CurrentProject(p), false);
+  edit::RegenerateProfileView(p, ui::Shell());
 }
 
 bool WriteObjectData(data::Program& p, const TEditorState& state, const TPicks& picks, std::string_view entryText) {
@@ -1260,9 +1259,9 @@ TMapImportResult ImportMapRows(data::Program& p, TImportKind kind, const std::ve
     // Utilities and plot boundaries are object rows: the plan shows them.
     if (!TerrainKind(kind)) ui.SetChecked(ctl::PlanView.CBoxObiekt1, true);
     LocateCurrent(p);
-    drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p), false);
+    edit::RegeneratePlanView(p, ui::Shell(), CurrentProject(p), false);
     ui::Shell().ShowWaitNotice("", "Aktualizacja danych", "");
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    edit::RegenerateProfileView(p, ui::Shell());
     return true;
   });
   if (!r.Written) r.Count = 0;
@@ -1325,8 +1324,8 @@ TMapImportResult DeleteImportedRows(data::Program& p, TImportKind kind, const st
     if (r.Count == 0) return false;
     LocateCurrent(p);
     DP(p).RefreshAuxTables();
-    drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p), false);
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    edit::RegeneratePlanView(p, ui::Shell(), CurrentProject(p), false);
+    edit::RegenerateProfileView(p, ui::Shell());
     return true;
   });
   if (!r.Written) r.Count = 0;
@@ -1341,7 +1340,7 @@ TMapImportResult RefreshPlotBoundaries(data::Program& p) {
     edit::RecalculateAfterSettingChange(p);
     LocateCurrent(p);
     DP(p).RefreshAuxTables();
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    edit::RegenerateProfileView(p, ui::Shell());
     return true;
   });
   return r;

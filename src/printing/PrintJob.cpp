@@ -15,6 +15,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "data/ShownWindows.h"
 #include "data/StatementCursors.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
@@ -710,7 +711,7 @@ TPrintJobResult Job::Run() {
 
   if (c_.Output == kOutputCad) {
     cad::TDrawingOutput& out = cad::Output();
-    drawing::ReadGeneratorSettings(p_, out);
+    drawing::ReadGeneratorSettings(p_, out, data::ReadShownWindows(p_.Controls));
     out.OpenDrawingFile(ui::Shell(), TableExportFileName(out));
     try {
       CadTableCanvas canvas(out);

@@ -48,6 +48,7 @@ struct TProfileSheetState {
   double ShownChainageOffset = 0;
   double AccumulatedLength = 0;
   bool HeaderDrawn = false;
+  double CaptionWidth = 0;  // the table's caption column under the current row of profiles
   bool DatumVaries = false;
   double LevelRefAbove = 1, LevelRefBelow = 0;
   int32_t Direction = 1;  // -1: drawn from its end

@@ -1,3 +1,4 @@
+#include "edit/DrawingViews.h"
 #include "sheets/SheetCommands.h"
 #include "sheets/GeologySheet.h"
 
@@ -7,7 +8,6 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
-#include "drawing/ProfileDriver.h"
 #include "edit/ObjectEvents.h"
 #include "data/OptionWords.h"
 #include "data/Program.h"
@@ -53,7 +53,7 @@ std::optional<double> TerrainLevel(Cursor& c) {
   return rti.AsFloat();
 }
 
-void RegenerateProfileView(data::Program& p) { drawing::RegenerateProfileView(ui::Shell(), false, false, false); }
+void RegenerateProfileView(data::Program& p) { edit::RegenerateProfileView(p, ui::Shell()); }
 
 }  // namespace
 

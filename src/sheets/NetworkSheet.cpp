@@ -1,3 +1,4 @@
+#include "edit/DrawingViews.h"
 #include "sheets/SheetCommands.h"
 #include "sheets/NetworkSheet.h"
 
@@ -16,8 +17,6 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
 #include "data/NumberText.h"
 #include "edit/CurrentProfile.h"
 #include "edit/ProfileEvents.h"
@@ -344,7 +343,7 @@ void NetworkSheet::Copy() {
   profile.Fields(field::Pkt).SetString(a.Text);
   edit::PostWhenEditing(profile);
   data::ApplyRouteModel();
-  drawing::RegeneratePlanView(ui::Shell(), 0, true);
+  edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
 }
 
 void NetworkSheet::Search() {
@@ -410,7 +409,7 @@ void NetworkSheet::Rotate() {
   NetworkDialogRequest rq;
   rq.LabelText = "Podaj kąt obrotu :";
   const NetworkDialogAnswer a = Links.AskInput ? Links.AskInput(rq) : NetworkDialogAnswer{};
-  drawing::RegeneratePlanView(ui::Shell(), 0, true);
+  edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
   const std::optional<double> angle = a.Cancelled ? std::nullopt : UsableRotationAngle(a.Text);
   if (!angle) return;
 
@@ -446,9 +445,9 @@ void NetworkSheet::Rotate() {
     dp.LocateProfile(0, 0, 0);
     for (Cursor* c : {&p_.DM->Trasa, &p_.DM->Obiekty, &p_.DM->Odwierty, &p_.DM->Warstwy})
       edit::RefreshWhenOpen(*c);
-    drawing::RegeneratePlanView(ui::Shell(), 0, true);
+    edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
   }
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegenerateProfileView(p_, ui::Shell());
   data::ApplyRouteModel();
   sh.HideWaitNotice();
 }

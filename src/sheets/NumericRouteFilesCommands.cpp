@@ -19,11 +19,10 @@
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
+#include "edit/DrawingViews.h"
 #include "platform/ui/WindowHooks.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -533,8 +532,8 @@ namespace {
 // After a reading: the views of the project and the profile.
 void RegenerateViews(data::Program& p) {
   ui::WindowHooks& h = p.Hooks;
-  drawing::RegeneratePlanView(ui::Shell(), p.CurrentProject, true);
-  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+  edit::RegeneratePlanView(p, ui::Shell(), p.CurrentProject, true);
+  edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
   data::TDP& dp = *p.DP;
   dp.ProfilePom.Refresh();
   if (dp.ProfilePom.RecordCount() == 1 && h.RestoreViewState)

@@ -15,7 +15,7 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "edit/ObjectEvents.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -384,7 +384,7 @@ void ObjectsSheet::SetObjectStatus(std::string_view word) {
     compute::UpdateObjectDescription(p_, dp.TerenSpr.RecordCount());
     o.Refresh();
   }
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegenerateProfileView(p_, ui::Shell());
   throw tables::SilentAbort();
 }
 

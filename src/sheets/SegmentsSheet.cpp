@@ -15,7 +15,7 @@
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "edit/TableEventSupport.h"
 #include "edit/ProfileRecalculation.h"
 #include "sheets/RouteSheetColumns.h"
@@ -515,7 +515,7 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
   // The pipe wall and the joining rule change levels; the rest only the drawing.
   if (option == TSegmentOption::CB2103 || option == TSegmentOption::RG15)
     edit::RecalculateAfterSettingChange(p_);
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegenerateProfileView(p_, ui::Shell());
 }
 
 std::string TFormOdcinki::EditPanelText(int n) {

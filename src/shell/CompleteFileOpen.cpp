@@ -16,6 +16,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
+#include "edit/DrawingViews.h"
 #include "shell/FileCommands.h"
 #include "data/LockFile.h"
 #include "data/ProfileReaders.h"
@@ -146,11 +147,11 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
   p.Changed({.Captions = true});
   p.DM->RefreshProjectTables();
   // The sheets exist from the start, window or not: they take the new file's drawings whole.
-  drawing::MarkViewsForRegeneration(false);
+  if (profile::HasSheet()) drawing::MarkViewsForRegeneration(profile::Sheet(), false);
   // The plan's maps live with its sheet, which exists from the start, window or not.
   p.Tell(&data::TProgramListener::PlanMapsDropped);
   p.Tell(&data::TProgramListener::PlanMapsRead);
-  if (profile::HasSheet()) drawing::RegeneratePlanView(ui::Shell(), 0, true);
+  if (profile::HasSheet()) edit::RegeneratePlanView(p, ui::Shell(), 0, true);
   p.BusyFlag = false;
   (void)version;
 }

@@ -11,8 +11,7 @@
 #include "data/ProjectOptions.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 
@@ -89,7 +88,7 @@ void RestoreDefaultOptions(data::Program& p, std::string_view what, int first, i
     data::ShowGeologyOptions(p);
     data::ShowSegmentOptions(p);
   }
-  drawing::RegenerateProfileView(ui::Shell(), true, false, false);
+  edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true});
   data::ReportDefaultsTransfer(p, true, what);
 }
 
@@ -107,7 +106,7 @@ bool TransferDefaultOptions(data::Program& p, std::string_view what, bool restor
     if (restore) RestoreDefaultOptions(p, what, first, last);
     else SaveDefaultOptions(p, what, first, last);
   }
-  if (restore && what == "PLAN") drawing::RegeneratePlanView(ui::Shell(), 0, false);
+  if (restore && what == "PLAN") edit::RegeneratePlanView(p, ui::Shell(), 0, false);
   return true;
 }
 

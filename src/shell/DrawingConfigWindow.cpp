@@ -12,8 +12,7 @@
 #include "data/ProjectOptions.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 #include "sheets/SheetCommands.h"
@@ -185,7 +184,7 @@ void TFormDwg::EditNrChange() {
     p_.Controls.SetText(D.EditNr, RouteColourText(colour));
   }
   const int project = projects.Active() && !projects.IsEmpty() ? projects.Fields(data::field::Projekt).AsInteger() : 0;
-  drawing::RegeneratePlanView(ui::Shell(), project, true);
+  edit::RegeneratePlanView(p_, ui::Shell(), project, true);
 }
 
 int TFormDwg::CopyCell(tables::Cursor& grid, int field, TCopyDirection direction) {
@@ -229,8 +228,8 @@ int TFormDwg::CopyCell(tables::Cursor& grid, int field, TCopyDirection direction
       ui.Repaint(ctl::ProfileView.Window);
     if (ui.Checked(ctl::PlanView.Showing)) ui.Repaint(ctl::PlanView.Window);
   } else {
-    drawing::RegeneratePlanView(ui::Shell(), 0, false);
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
+    edit::RegenerateProfileView(p_, ui::Shell());
   }
   return written;
 }
@@ -257,7 +256,7 @@ bool TFormDwg::RestoreDefaults(TDrawingTab tab) {
     data::LoadProjectDrawingConfig();
   }
   Refresh();
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegenerateProfileView(p_, ui::Shell());
   data::ReportDefaultsTransfer(p_, true, what);
   return true;
 }

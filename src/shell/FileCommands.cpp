@@ -19,11 +19,11 @@
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
 #include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
 #include "profile/ProfileSheet.h"
 #include "shell/CompleteFileOpen.h"
 #include "shell/RestorePointCommands.h"
@@ -243,7 +243,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
         }
         if (appending || ProjectCount() == 1) RenumberProjects();
         CompleteFileOpen(appending ? projectOffset : 0, version);
-        drawing::MarkViewsForRegeneration(true);
+        if (profile::HasSheet()) drawing::MarkViewsForRegeneration(profile::Sheet(), true);
       }
     }
   }
@@ -357,13 +357,13 @@ bool NewProjectFile() {
   p.Tell(&data::TProgramListener::WorkTablesReplaced);
   ApplyRouteModel();
 
-  drawing::MarkViewsForRegeneration(false);
+  if (profile::HasSheet()) drawing::MarkViewsForRegeneration(profile::Sheet(), false);
   if (p.DrawingConfig && p.DrawingConfig->OptionWords[25] != 0) {
-    if (profile::HasSheet()) drawing::RegeneratePlanView(ui::Shell(), 0, true);
+    if (profile::HasSheet()) edit::RegeneratePlanView(p, ui::Shell(), 0, true);
   } else {
     ui.SetChecked(ctl::PlanView.CBoxPZ1, true);
   }
-  if (profile::HasSheet()) drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+  edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
   if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{});
 
   sh.HideWaitNotice();

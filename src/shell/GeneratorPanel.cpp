@@ -13,9 +13,9 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "data/ShownWindows.h"
 #include "drawing/GenerateDrawing.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
@@ -23,6 +23,11 @@
 #include "statements/StatementDriver.h"
 
 namespace shell {
+
+void GenerateDrawingFile(data::Program& p, int kind) {
+  drawing::GenerateDrawing(ui::Shell(), p, cad::Output(), profile::Sheet(), data::ReadShownWindows(p.Controls), kind);
+  p.Controls.Repaint(ctl::FormMain.Window);
+}
 
 using cad::TOutputFormat;
 namespace field = data::field;
@@ -379,14 +384,14 @@ void TFormGDR::CBNazwaProjektuClick(bool checked) {
   tables::Session::ActionScope action(p_.Session);
   p_.Controls.SetChecked(ctl::FormGDR.CBNazwaProjektu, checked);
   StoreConfig("G10", checked ? 1 : 0);
-  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 
 void TFormGDR::RegeneratePreviews() {
   if (p_.DM && p_.DM->Projekty.Active())
-    drawing::RegeneratePlanView(ui::Shell(), static_cast<int>(p_.DM->Projekty.Fields(field::Projekt).AsInteger()),
-                                true);
-  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+    edit::RegeneratePlanView(p_, ui::Shell(), static_cast<int>(p_.DM->Projekty.Fields(field::Projekt).AsInteger()),
+                             true);
+  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 
 void TFormGDR::CBLpProfil1Click(bool checked) {
@@ -482,11 +487,11 @@ void TFormGDR::SBRysujClick() {
   if (dock_ == GeneratorDock::Plan) {
     if (RunCtrlF4) RunCtrlF4();
     else
-      drawing::GenerateDrawing(ui::Shell(), p_, cad::Output(), profile::Sheet(), 0);
+      GenerateDrawingFile(p_, 0);
   } else {
     if (RunF4) RunF4();
     else
-      drawing::GenerateDrawing(ui::Shell(), p_, cad::Output(), profile::Sheet(), 2);
+      GenerateDrawingFile(p_, 2);
   }
 }
 

@@ -20,6 +20,10 @@ class Program;
 
 namespace shell {
 
+// F4 (kind 2, the profile) and Ctrl+F4 (kind 0, the plan): the drawing file written as the windows
+// and the generator panel say, then the main window repainted.
+void GenerateDrawingFile(data::Program& p, int kind);
+
 // Which controls a format leaves enabled (DBFormatChange).
 struct GeneratorControlStates {
   bool SectionMode = false;   // DBRodzKresk

@@ -28,10 +28,9 @@
 #include "data/TemplateCopies.h"
 #include "data/Version30Import.h"
 #include "data/WorkTablesAside.h"
-#include "drawing/GenerateDrawing.h"
 #include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
 #include "edit/CurrentProfile.h"
+#include "edit/DrawingViews.h"
 #include "edit/Install.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/files/FileIo.h"
@@ -49,6 +48,7 @@
 #include "sheets/NetworkSheet.h"
 #include "shell/CompleteFileOpen.h"
 #include "shell/FileCommands.h"
+#include "shell/GeneratorPanel.h"
 #include "shell/ProjectCommands.h"
 #include "shell/RestorePointCommands.h"
 #include "shell/StartupPaths.h"
@@ -342,12 +342,12 @@ bool TFormMain::CheckProfileExists(const std::function<void()>& openNetworkSheet
 
 void TFormMain::F41Click() {
   const bool plan = p_.Controls.Text(ctl::Screen.ActiveForm) == ctl::PlanView.Name;
-  drawing::GenerateDrawing(ui::Shell(), p_, cad::Output(), profile::Sheet(), plan ? 0 : 2);
+  GenerateDrawingFile(p_, plan ? 0 : 2);
   if (ConfigInt("R7") > 0) host_.MinimizeProgram();
 }
 
 void TFormMain::CF41Click() {
-  drawing::GenerateDrawing(ui::Shell(), p_, cad::Output(), profile::Sheet(), 0);
+  GenerateDrawingFile(p_, 0);
   if (ConfigInt("R7") > 0) host_.MinimizeProgram();
 }
 
@@ -770,7 +770,7 @@ void TFormMain::LoadSessionState() {
     dp.SelectProject(p_.CurrentProject);
     data::LoadProjectDrawingConfig();
   }
-  drawing::MarkViewsForRegeneration(false);
+  if (profile::HasSheet()) drawing::MarkViewsForRegeneration(profile::Sheet(), false);
   ResetSheetPages();
   if (projects) compute::LoadLabelDictionary(p_);
   p_.BusyFlag = false;
@@ -787,7 +787,7 @@ void TFormMain::LoadSessionState() {
     // The plan's maps live with its sheet, which exists from the start, window or not.
     p_.Tell(&data::TProgramListener::PlanMapsDropped);
     p_.Tell(&data::TProgramListener::PlanMapsRead);
-    drawing::RegeneratePlanView(ui::Shell(), 0, true);
+    edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
   }
   data::ApplyRouteModel();
   CreatePlanTextStyleDefaults();
@@ -1081,7 +1081,7 @@ bool TFormMain::FormClose() {
   if (dm.Profile.Active()) {
     dm.Profile.First();
     p_.BusyFlag = false;
-    drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+    edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
   }
   p_.BusyFlag = false;
 

@@ -11,9 +11,8 @@
 #include "data/NumberText.h"
 #include "data/OptionWords.h"
 #include "data/Program.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Errors.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
@@ -151,17 +150,17 @@ void TFormOpcje::Changed(std::string_view control) {
   switch (h->Redraw) {
     case R::Recalc:
       edit::RecalculateAfterSettingChange(p_);
-      drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+      edit::RegenerateProfileView(p_, ui::Shell());
       break;
     case R::Crossings:
-      drawing::RegenerateProfileView(ui::Shell(), true, false, false);
+      edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true});
       break;
     case R::Precision:
-      drawing::RegeneratePlanView(ui::Shell(), 0, false);
-      drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+      edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
+      edit::RegenerateProfileView(p_, ui::Shell());
       break;
     default:
-      drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+      edit::RegenerateProfileView(p_, ui::Shell());
       break;
   }
   if (h->HintKind && p_.Controls.Checked(h->Controls.front()))
@@ -202,7 +201,7 @@ void TFormOpcje::StoreFrameValue(int row) {
       p_.SetDataModified(true);
     }
   }
-  drawing::RegenerateProfileView(ui::Shell(), false, true, true);
+  edit::RegenerateProfileView(p_, ui::Shell(), {.FitX = true, .FitY = true});
 }
 
 bool TFormOpcje::TransferDefaults(int page, bool restore) {

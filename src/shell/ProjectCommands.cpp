@@ -10,9 +10,8 @@
 #include "data/Program.h"
 #include "data/ProjectCopy.h"
 #include "data/RowFields.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
 #include "edit/CurrentProfile.h"
+#include "edit/DrawingViews.h"
 #include "edit/EnteredValues.h"
 #include "edit/FieldEdit.h"
 #include "edit/ProfileRecalculation.h"
@@ -103,7 +102,7 @@ void AddProject(TFormMain& form) {
   host.HideDesktopStatus();
   p.DP->RefreshProjectSummary();
   edit::ApplyCurrentProject(p);
-  drawing::RegeneratePlanView(ui::Shell(), 0, false);
+  edit::RegeneratePlanView(p, ui::Shell(), 0, false);
   p.SetDataModified(true);
   host.Refresh();
 }
@@ -174,7 +173,7 @@ bool DeleteProjectClick(TFormMain& form) {
   }
   p.SetDataModified(true);
   RenumberProjects();
-  if (PlanShown(p)) drawing::RegeneratePlanView(ui::Shell(), 0, false);
+  if (PlanShown(p)) edit::RegeneratePlanView(p, ui::Shell(), 0, false);
   if (HasRows(projects)) {
     FollowMainProject(p);
     edit::ApplyCurrentProject(p);
@@ -207,8 +206,8 @@ void CopyProjectClick(TFormMain& form) {
   }
   p.DP->RefreshProjectSummary();
   edit::ApplyCurrentProject(p);
-  drawing::RegeneratePlanView(ui::Shell(), 0, false);
-  if (profile::HasSheet()) drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegeneratePlanView(p, ui::Shell(), 0, false);
+  edit::RegenerateProfileView(p, ui::Shell());
   p.SetDataModified(true);
   host.Refresh();
 }

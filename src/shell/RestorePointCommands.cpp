@@ -8,9 +8,8 @@
 #include "data/Program.h"
 #include "data/RestorePoints.h"
 #include "data/RowFields.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
 #include "edit/CurrentProfile.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
@@ -76,8 +75,8 @@ void ShowRestoredState(Program& p, const data::TRememberedRows& rows) {
     dp.LocateProfile(0, 0, 0);
   }
   dp.RefreshProjectSummary();
-  drawing::RegeneratePlanView(ui::Shell(), 0, false);
-  if (profile::HasSheet()) drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+  edit::RegeneratePlanView(p, ui::Shell(), 0, false);
+  edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 
 // The restored tables differ from the open file: closing asks, and F2 writes them to the file the

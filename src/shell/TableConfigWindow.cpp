@@ -14,8 +14,7 @@
 #include "data/ProjectOptions.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/ConfigWindows.h"
@@ -68,7 +67,7 @@ tables::Cursor* ProjectRow(data::Program& p, int n) {
 
 int64_t CurrentProject(data::Program& p) { return p.DM->Projekty.Fields(data::field::Projekt).AsInteger(); }
 
-void RedrawProfile() { drawing::RegenerateProfileView(ui::Shell(), false, false, false); }
+void RedrawProfile(data::Program& p) { edit::RegenerateProfileView(p, ui::Shell()); }
 
 bool TwoLineCaptions(data::Program& p) {
   tables::Cursor& projects = p.DM->Projekty;
@@ -164,7 +163,7 @@ void TFormTab::CheckBoxClick(int n) {
       }
     }
   }
-  RedrawProfile();
+  RedrawProfile(p_);
 }
 
 void TFormTab::OptionBoxClick(int group) {
@@ -174,8 +173,8 @@ void TFormTab::OptionBoxClick(int group) {
     data::StoreOptionGroup(p_, group);
     if (group == 1) ApplyTableEnableStates(p_.Controls);
   }
-  drawing::RegeneratePlanView(ui::Shell(), 0, false);
-  RedrawProfile();
+  edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
+  RedrawProfile(p_);
 }
 
 void TFormTab::CBox1Change() {
@@ -184,8 +183,8 @@ void TFormTab::CBox1Change() {
     data::BusyScope busy(p_);
     data::StoreOptionFloat(p_, 11);
   }
-  drawing::RegeneratePlanView(ui::Shell(), 0, false);
-  RedrawProfile();
+  edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
+  RedrawProfile(p_);
 }
 
 void TFormTab::CBox2Change() {
@@ -194,7 +193,7 @@ void TFormTab::CBox2Change() {
     data::BusyScope busy(p_);
     data::StoreOptionFloat(p_, 15);
   }
-  RedrawProfile();
+  RedrawProfile(p_);
 }
 
 void TFormTab::CBTabGridClick() {
@@ -209,7 +208,7 @@ void TFormTab::CBTabGridClick() {
       p_.SetDataModified(true);
       if (p_.DP && p_.DP->ProjektyPom.Active()) p_.DP->ProjektyPom.Refresh();
     }
-    RedrawProfile();
+    RedrawProfile(p_);
   }
   p_.Controls.SetVisible(T.Edit2, TableCaptionLayout(twoLines).TwoColumns);
 }
@@ -228,7 +227,7 @@ void TFormTab::CBPoziomClick() {
     }
     if (p_.DM->CfgDwg1.Active()) p_.DM->CfgDwg1.Refresh();
   }
-  RedrawProfile();
+  RedrawProfile(p_);
 }
 
 namespace {
@@ -279,7 +278,7 @@ bool TFormTab::RestoreDefaults(int page) {
     data::LoadProjectDrawingConfig();
   }
   Refresh();
-  RedrawProfile();
+  RedrawProfile(p_);
   data::ReportDefaultsTransfer(p_, true, what);
   return true;
 }

@@ -9,8 +9,8 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
-#include "drawing/ProfileDriver.h"
 #include "edit/ConfigEvents.h"
+#include "edit/DrawingViews.h"
 #include "edit/FieldEdit.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
@@ -173,13 +173,13 @@ void TFormTxt::FormDeactivate() {
   PostWhenEditing(p_.DMT->Dane);
   if (p_.CatalogueTextsChanged) {
     edit::ReapplyCatalogueCards(p_);
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    edit::RegenerateProfileView(p_, ui::Shell());
   } else if (p_.ObjectTextsChanged) {
     edit::RecalculateAllProfiles(p_, 0);
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    edit::RegenerateProfileView(p_, ui::Shell());
   } else if (p_.DictionaryChanged) {
     edit::RecalculateAllProfiles(p_, 0);
-    drawing::RegenerateProfileView(ui::Shell(), true, false, false);
+    edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true});
   }
 }
 
@@ -299,7 +299,7 @@ void TFormTxt::OptionClick(const TDictionaryTicks& ticks, bool extraClick) {
     ShowDictionaryOptions();
   }
   if (extraClick) edit::RecalculateAllProfiles(p_, 0);
-  drawing::RegenerateProfileView(ui::Shell(), true, false, false);
+  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true});
 }
 
 // ---- transfers
@@ -438,7 +438,7 @@ void TFormTxt::AfterTransferIntoProject(int copied) {
   } else {
     edit::ReapplyCatalogueCards(p_);
   }
-  drawing::RegenerateProfileView(ui::Shell(), true, false, true);
+  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitY = true});
 }
 
 void TFormTxt::AfterTransfer(bool wholeOrReplace) {

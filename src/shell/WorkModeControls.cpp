@@ -14,8 +14,7 @@
 #include "data/ProjectOptions.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
@@ -83,7 +82,7 @@ void ProjectSwitchChanged(data::Program& p, TProjectSwitch which) {
         break;
     }
   }
-  drawing::RegenerateProfileView(ui::Shell(), which == TProjectSwitch::CrossSection, false, false);
+  edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = which == TProjectSwitch::CrossSection});
 }
 
 void ShowCrossingDescriptionHint(data::Program& p) {
@@ -119,7 +118,7 @@ void WorkOptionChanged(data::Program& p, TWorkOption which) {
       ShowCrossingDescriptionHint(p);
       break;
   }
-  drawing::RegenerateProfileView(ui::Shell(), crossings, false, false);
+  edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = crossings});
   if (which == TWorkOption::ProfileSlope)
     sh.ShowHintStrip(ui::kHintTip,
                      p.Controls.ItemIndex(ctl::FormMain.CmBoxSp) == 1
@@ -137,7 +136,7 @@ void SlopeDirectionClicked(data::Program& p) {
     edit::RecalculateAfterSettingChange(p);
     p.DP->RefreshProfileSummary();
   }
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegenerateProfileView(p, ui::Shell());
 }
 
 void NetworkKindChanged(data::Program& p) {
@@ -203,7 +202,7 @@ void NetworkKindChanged(data::Program& p) {
       edit::RecalculateAfterSettingChange(p);
     }
   }
-  drawing::RegenerateProfileView(ui::Shell(), false, true, true);
+  edit::RegenerateProfileView(p, ui::Shell(), {.FitX = true, .FitY = true});
 }
 
 const std::array<ui::ControlId, 4>& GuardedSwitches() {
@@ -240,8 +239,8 @@ void ProjectDescriptionExit(data::Program& p) {
 void GeoAxesClicked(data::Program& p) {
   if (p.BusyFlag) return;
   UpdateViewXYLabels(p);
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
-  drawing::RegeneratePlanView(ui::Shell(), 0, false);
+  edit::RegenerateProfileView(p, ui::Shell());
+  edit::RegeneratePlanView(p, ui::Shell(), 0, false);
 }
 
 void UpdateWorkModeEnabling(data::Program& p) {

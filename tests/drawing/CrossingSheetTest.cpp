@@ -15,6 +15,8 @@
 #include "../cad/ScriptGrammar.h"
 #include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
+#include "data/Program.h"
+#include "edit/DrawingViews.h"
 #include "edit/Install.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
@@ -93,7 +95,7 @@ class CrossingSheet : public SheetFixture {
 };
 
 TEST_F(CrossingSheet, EveryFormatAgreesWithThePreviewAndTheDescriptionsStayData) {
-  drawing::RegenerateProfileView(shell, true, false, false);
+  edit::RegenerateProfileView(data::App(), shell, {.UpdateCrossings = true});
   // The list the preview drew from: the utilities, the road, the fitting and the crossing with B.
   int crossings = 0, rows = 0;
   tables::Cursor& list = DP().OpisyPom;

@@ -10,6 +10,8 @@
 #include "DriverFixture.h"
 #include "cad/DrawingFile.h"
 #include "cad/DrawingOutput.h"
+#include "data/Program.h"
+#include "data/ShownWindows.h"
 #include "drawing/GenerateDrawing.h"
 #include "platform/ui/ShellServices.h"
 
@@ -76,13 +78,13 @@ class DrawingFilesWritten : public DriverFixture {
 
 TEST_F(DrawingFilesWritten, EachRunNamesItsOwnFile) {
   const fs::path profile = drawings / "Rysunek.dxf", plan = drawings / "Rysunek_plan.dxf";
-  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 2);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2);
   ASSERT_TRUE(fs::exists(profile));
   EXPECT_EQ(shell.HintStripKind(), ui::kHintMessage);
   EXPECT_EQ(shell.HintStripText(), "Profil podłużny zapisano w pliku: Rysunek.dxf   (folder: " + drawings.string() + ")");
   const std::string profileText = ReadAll(profile);
 
-  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 0);
   ASSERT_TRUE(fs::exists(plan));
   EXPECT_EQ(shell.HintStripText(), "Plan sytuacyjny zapisano w pliku: Rysunek_plan.dxf   (folder: " + drawings.string() + ")");
   EXPECT_EQ(ReadAll(profile), profileText) << "the plan wrote over the profile";
@@ -92,7 +94,7 @@ TEST_F(DrawingFilesWritten, EachRunNamesItsOwnFile) {
   shell.HideHintStrip();
   content.Nodes = [](uint8_t, int, int, double&) { throw cad::DrawingIoError("disk full"); };
   InstallContent();
-  EXPECT_THROW(drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 2), cad::DrawingIoError);
+  EXPECT_THROW(drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2), cad::DrawingIoError);
   EXPECT_EQ(shell.HintStripText(), "");
   EXPECT_EQ(ReadAll(profile), profileText);
 }
@@ -102,7 +104,7 @@ TEST_F(DrawingFilesWritten, EachRunNamesItsOwnFile) {
 TEST_F(DrawingFilesWritten, TheHintNamesTheFileChosenInTheSaveDialog) {
   fs::create_directories(drawings / "Rysunek.dxf");
   shell.QueueFileAnswer(drawings / "Inny");
-  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 2);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2);
   ASSERT_TRUE(fs::is_regular_file(drawings / "Inny.dxf"));
   EXPECT_EQ(shell.HintStripText(), "Profil podłużny zapisano w pliku: Inny.dxf   (folder: " + drawings.string() + ")");
 }

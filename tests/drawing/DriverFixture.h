@@ -45,18 +45,13 @@ class DriverFixture : public profiletest::ProfileFixture {
                        int32_t(dp.ProfilePom.Fields(3).AsInteger())});
     };
     content.Fittings = [this](uint8_t, int, int) { drawn.back().objects = 1; };
+    content.SheetFrame = [this](uint8_t, int, int, int count, std::string_view name) {
+      frames.push_back({int(drawn.size()), count, profileView.RefLineY, State().FrameBottomY, std::string(name)});
+    };
     InstallContent();
-    drawing::SetSheetFrameDrawer(
-        [](void* self, uint8_t, int, int, int count, std::string_view name) {
-          auto* f = static_cast<DriverFixture*>(self);
-          f->frames.push_back({int(f->drawn.size()), count, f->profileView.RefLineY, f->State().FrameBottomY,
-                               std::string(name)});
-        },
-        this);
   }
   void TearDown() override {
     scopedContent.reset();
-    drawing::SetSheetFrameDrawer(nullptr, nullptr);
     ProfileFixture::TearDown();
   }
 
@@ -87,7 +82,7 @@ class DriverFixture : public profiletest::ProfileFixture {
   // The content installed again after a test changed `content`.
   void InstallContent() {
     scopedContent.reset();
-    scopedContent = std::make_unique<drawing::ScopedProfileContent>(content);
+    scopedContent = std::make_unique<drawing::ScopedProfileContent>(P(), content);
   }
 
   std::vector<Drawn> drawn;

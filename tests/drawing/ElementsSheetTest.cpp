@@ -42,6 +42,7 @@ class ElementsSheet : public SheetFixture {
     SheetFixture::SetUp();
     // Every surface symbol at a place of its own, besides what the crossings draw from the rows.
     content = std::make_unique<drawing::ScopedProfileContent>(
+        data::App(),
         drawing::TProfileContent{.Crossings = [](uint8_t mode, int group, int column, double startOffset) {
           profile::DrawCrossings(profile::Sheet(), mode, group, column, startOffset);
           DrawSurfaces(mode, group, column);

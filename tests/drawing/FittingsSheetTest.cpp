@@ -19,6 +19,8 @@
 #include "../cad/ScriptGrammar.h"
 #include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
+#include "data/Program.h"
+#include "edit/DrawingViews.h"
 #include "edit/Install.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -163,7 +165,7 @@ TEST_F(FittingsSheet, EveryFormatBothWaysAgreesWithThePreview) {
     const std::string stem = k == 1 ? "fittings" : "fittings-from-end";
     SCOPED_TRACE(stem);
     On(k);
-    drawing::RegenerateProfileView(shell, false, false, false);
+    edit::RegenerateProfileView(data::App(), shell);
     const cadtest::Expected e = cadtest::CollectViews({&profileView});
     ASSERT_GT(e.Texts, 20);
     EXPECT_GE(e.Inserts, 1);  // the external drawing

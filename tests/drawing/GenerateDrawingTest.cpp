@@ -11,7 +11,9 @@
 #include "cad/DrawingFile.h"
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
+#include "data/Program.h"
 #include "data/SettingsModules.h"
+#include "data/ShownWindows.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/PlanDriver.h"
 #include "platform/files/StepProbe.h"
@@ -181,7 +183,7 @@ TEST_F(GenerateDrawingTest, AFailingRunRestoresEverythingAndLeavesTheOldDrawing)
     if (column == 2) throw cad::DrawingIoError("disk full");
   };
   InstallContent();
-  EXPECT_THROW(drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 2), cad::DrawingIoError);
+  EXPECT_THROW(drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2), cad::DrawingIoError);
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].mode, 1);
   EXPECT_EQ(ReadAll(drawings / "Rysunek.dxf"), "old drawing");
@@ -203,7 +205,7 @@ TEST_F(GenerateDrawingTest, ACompleteRunReplacesTheDrawing) {
     ChangeTheLoadedConfiguration();
   };
   InstallContent();
-  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 2);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2);
   EXPECT_EQ(drawn.size(), 3u);
   const std::string dxf = ReadAll(drawings / "Rysunek.dxf");
   EXPECT_EQ(dxf.substr(0, 9), "  0\r\nSECT");
@@ -218,7 +220,7 @@ TEST_F(GenerateDrawingTest, TheSettingsComeFromConfigWhenTheRunStarts) {
   SetConfig("R1", int64_t(0));  // SCR-1
   SetConfig("Txt4", Str("Profil A"));
   SetConfig("G6", int64_t(1));
-  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 2);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2);
   const std::string scr = ReadAll(drawings / "Profil A.scr");
   ASSERT_FALSE(scr.empty());
   EXPECT_NE(scr.find("_UCS _World"), std::string::npos);
@@ -242,7 +244,7 @@ TEST_F(GenerateDrawingTest, GeneratorSettingsReader) {
   SetConfig("G7", int64_t(250));
   SetConfig("Path5", Str((folder / "nie ma").string()));
   SetConfig("Path4", Str(drawings.string()));
-  drawing::ReadGeneratorSettings(P(), output);
+  drawing::ReadGeneratorSettings(P(), output, data::ReadShownWindows(P().Controls));
   const auto& s = output.Settings;
   EXPECT_TRUE(s.MstB());
   EXPECT_EQ(s.SectionMode, cad::TSectionMode::Filled) << "hatched sections are SCR-1's alone";
@@ -258,17 +260,17 @@ TEST_F(GenerateDrawingTest, PlanRunDrawsTheCurrentProjectOrAll) {
   AddRouteAt(2, 5, 0, 0, {{"A", 0, 0}, {"B", 10, 0}});
   // The projects whose plan content is drawn, in their order.
   std::vector<int> plans;
-  drawing::ScopedPlanContent planContent(drawing::TPlanContent{
+  drawing::ScopedPlanContent planContent(data::App(), drawing::TPlanContent{
       .Node = [&](uint8_t mode, int, int, int i, double, double) {
         EXPECT_EQ(mode, 1);
         const int project = int(DP().ProjektyPom.Fields(0).AsInteger());
         if (i == 1 && (plans.empty() || plans.back() != project)) plans.push_back(project);
       }});
-  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 0);
   EXPECT_EQ(plans, (std::vector<int>{1}));
   plans.clear();
   UI().SetItemIndex(ctl::PlanView.RGTrasa, 2);
-  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 0);
   EXPECT_EQ(plans, (std::vector<int>{1, 2}));
   plans.clear();
   UI().SetChecked(ctl::FormGDR.CBLpProfil1, true);
@@ -281,7 +283,7 @@ TEST_F(GenerateDrawingTest, PlanRunDrawsTheCurrentProjectOrAll) {
     c.FieldByName("N38").SetValue(Str("1-3"));
     c.Post();
   }
-  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 0);
   EXPECT_EQ(plans, (std::vector<int>{1})) << "an explicit list draws the current project only";
   EXPECT_EQ(DP().ProjektyPom.Fields(0).AsInteger(), 1);
 }
@@ -299,11 +301,11 @@ TEST_F(GenerateDrawingTest, PlanTextHeightsFollowThePlanSheetsScale) {
     std::vector<std::pair<double, double>> seen;  // plan height, plan sheet's scale
     auto note = [&] { seen.push_back({Config().TextStyles[29].Height, planView.PlanScale}); };
     {
-      drawing::ScopedPlanContent planContent(drawing::TPlanContent{
+      drawing::ScopedPlanContent planContent(data::App(), drawing::TPlanContent{
           .Node = [&](uint8_t, int, int, int i, double, double) {
             if (i == 1) note();
           }});
-      drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
+      drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 0);
     }
     auto nodes = content.Nodes;
     content.Nodes = [&, nodes](uint8_t mode, int group, int column, double& top) {
@@ -311,7 +313,7 @@ TEST_F(GenerateDrawingTest, PlanTextHeightsFollowThePlanSheetsScale) {
       note();
     };
     InstallContent();
-    drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 2);
+    drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2);
     content.Nodes = nodes;
     ASSERT_GE(seen.size(), 2u);
     for (const auto& [height, scale] : seen) {
@@ -345,7 +347,7 @@ TEST_F(GenerateDrawingTest, ParseProfileNumber) {
       {"abc", 1, {0, 0, 0}},
       {"99999999999.1", 1, {INT32_MAX, 1, 0}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseProfileNumber(c.text, c.flag), c.expected) << c.text << " " << c.flag;
+  for (const auto& c : cases) EXPECT_EQ(ParseProfileNumber(DP(), c.text, c.flag), c.expected) << c.text << " " << c.flag;
 }
 
 }  // namespace

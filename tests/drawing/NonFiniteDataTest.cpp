@@ -18,9 +18,11 @@
 #include "cad/FiniteTarget.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
+#include "data/Program.h"
 #include "data/RowFields.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/files/FileServices.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
@@ -118,8 +120,8 @@ TEST_F(NonFiniteData, NoNumberThatIsNotFiniteReachesAFileOrThePreview) {
     EXPECT_NE(log.find(row), std::string::npos) << row << " in:\n" << log;
 
   // The previews: nothing of the two nodes' numbers in the display lists, the rest drawn.
-  drawing::RegenerateProfileView(shell, false, false, false);
-  drawing::RegeneratePlanView(shell, 0, true);
+  edit::RegenerateProfileView(data::App(), shell);
+  edit::RegeneratePlanView(data::App(), shell, 0, true);
   for (const view::TFormView* v : {&profileView, &planView}) {
     const auto dump = cadtest::DumpDisplayList(*v);
     EXPECT_EQ(NonFiniteLines(dump), std::vector<std::string>{});

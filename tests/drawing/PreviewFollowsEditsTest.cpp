@@ -9,6 +9,8 @@
 #include <string>
 
 #include "../profile/ProfileFixture.h"
+#include "data/Program.h"
+#include "edit/DrawingViews.h"
 #include "edit/Install.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -128,7 +130,7 @@ class PreviewFollowsEdits : public profiletest::ProfileFixture {
 };
 
 TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesTheSheet) {
-  drawing::RegenerateProfileView(shell, false, false, false);
+  edit::RegenerateProfileView(data::App(), shell);
   const double before = TerrainEndX();
   ASSERT_FALSE(std::isnan(before));
 
@@ -139,7 +141,7 @@ TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesTheSheet) {
 }
 
 TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesThePlan) {
-  drawing::RegeneratePlanView(shell, 0, true);
+  edit::RegeneratePlanView(data::App(), shell, 0, true);
   const double before = PlanRouteEndX();
   ASSERT_NEAR(before, 150.0, 1e-6);
 
@@ -156,20 +158,20 @@ TEST_F(PreviewFollowsEdits, AnEditRedrawsOnlyItsProfileOnThePlan) {
   RecalculateWholeNetwork();
   On(1);
   EndTestAction();
-  drawing::RegeneratePlanView(shell, 0, true);
+  edit::RegeneratePlanView(data::App(), shell, 0, true);
   const std::string before = Snapshot(planView);
 
   LengthenTheLastSegment();
   const std::string incremental = Snapshot(planView);
   EXPECT_NE(incremental, before);
   EXPECT_NEAR(PlanRouteEndX(), 160.0, 1e-6);
-  drawing::RegeneratePlanView(shell, 0, true);
+  edit::RegeneratePlanView(data::App(), shell, 0, true);
   EXPECT_EQ(incremental, Snapshot(planView));
 
   // Which entries the next edit draws nodes into.
   std::set<int> entries;
   {
-    drawing::ScopedPlanContent recorded({.Node = [&](uint8_t, int, int entry, int, double, double) {
+    drawing::ScopedPlanContent recorded(data::App(), {.Node = [&](uint8_t, int, int entry, int, double, double) {
       entries.insert(entry);
     }});
     tables::Cursor& route = P().DM->Trasa;
@@ -181,13 +183,13 @@ TEST_F(PreviewFollowsEdits, AnEditRedrawsOnlyItsProfileOnThePlan) {
   // A change of the project row draws the whole plan again.
   entries.clear();
   {
-    drawing::ScopedPlanContent recorded({.Node = [&](uint8_t, int, int entry, int, double, double) {
+    drawing::ScopedPlanContent recorded(data::App(), {.Node = [&](uint8_t, int, int entry, int, double, double) {
       entries.insert(entry);
     }});
     P().DM->Projekty.Edit();
     P().DM->Projekty.Fields(data::field::Nr).SetInteger(3);
     P().DM->Projekty.Post();
-    drawing::RegeneratePlanViewOfChanges(shell, 1, false);
+    edit::RegeneratePlanViewOfChanges(data::App(), shell, 1, false);
   }
   EXPECT_EQ(entries, (std::set<int>{1, 2}));
 }

@@ -8,7 +8,10 @@
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
+#include "data/Program.h"
+#include "data/ShownWindows.h"
 #include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/ui/ShellServices.h"
 
 namespace drawingtest {
@@ -108,7 +111,7 @@ class ProfileDriverTest : public DriverFixture {
   // Regenerates the preview of the current selection.
   void Preview() {
     profileView.EnsureEntryCount(0, 1);
-    drawing::GenerateProfileDrawing(shell, *sheet, output, 0, 0, false);
+    drawing::GenerateProfileDrawing(shell, *sheet, output, data::ReadShownWindows(data::App().Controls), 0, 0, false);
   }
 
   void SetRow(const char* table, int64_t k, const char* field, const tables::Value& value) {
@@ -270,7 +273,7 @@ TEST_F(ProfileDriverTest, ExplicitList) {
     profileView.SetGroupCount(-1);
     profileView.SetGroupCount(0);
     profileView.EnsureEntryCount(0, 5);  // what the view sizes: the project's profile count
-    drawing::GenerateProfileDrawing(shell, *sheet, output, 0, 0, false);
+    drawing::GenerateProfileDrawing(shell, *sheet, output, data::ReadShownWindows(data::App().Controls), 0, 0, false);
     EXPECT_EQ(DrawnCollectors(), c.drawn);
     // Every profile drawn has its content and its entry, also beyond the project's count.
     for (size_t i = 0; i < c.drawn.size(); ++i)
@@ -390,14 +393,14 @@ TEST_F(ProfileDriverTest, DeferredRecalculationOnlyMarksTheView) {
   bool deferred = true;
   P().Hooks.DeferRecalc = [&] { return deferred; };
   const size_t entries = profileView.DisplayList[0].Entries.size();
-  drawing::RegenerateProfileView(shell, true, true, true);
+  edit::RegenerateProfileView(data::App(), shell, {.UpdateCrossings = true, .FitX = true, .FitY = true});
   EXPECT_TRUE(profileView.RegenPending);
   EXPECT_TRUE(drawn.empty());
   EXPECT_EQ(profileView.DisplayList[0].Entries.size(), entries);
   EXPECT_FALSE(shell.WaitNoticeShown());
 
   deferred = false;
-  drawing::RegenerateProfileView(shell, false, false, false);
+  edit::RegenerateProfileView(data::App(), shell);
   EXPECT_FALSE(profileView.RegenPending);
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].mode, 0);
@@ -417,13 +420,13 @@ TEST_F(ProfileDriverTest, RegenerationWaitNoticeOnlyForLongRoutesAndNeverLeftUp)
   };
   Select(1, 1);
   shell.ClearCalls();
-  drawing::RegenerateProfileView(shell, false, false, false);
+  edit::RegenerateProfileView(data::App(), shell);
   EXPECT_TRUE(notices().empty()) << "a small profile regenerates silently";
 
   Select(1, 2);
   content.Nodes = [](uint8_t, int, int, double&) { throw std::runtime_error("content failed"); };
   InstallContent();
-  EXPECT_THROW(drawing::RegenerateProfileView(shell, false, false, false), std::runtime_error);
+  EXPECT_THROW(edit::RegenerateProfileView(data::App(), shell), std::runtime_error);
   EXPECT_EQ(notices(), (std::vector<std::string>{"Regeneracja profilu nr: 2"}));
   EXPECT_FALSE(shell.WaitNoticeShown()) << "a failed regeneration takes its notice down";
   EXPECT_TRUE(profileView.RegenPending);

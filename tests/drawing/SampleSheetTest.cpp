@@ -21,6 +21,9 @@
 #include "cad/DrawingOutput.h"
 #include "cad/RecordingTarget.h"
 #include "data/DrawingConfig.h"
+#include "data/Program.h"
+#include "data/ShownWindows.h"
+#include "edit/DrawingViews.h"
 #include "edit/Install.h"
 #include "data/ControlNames.h"
 #include "drawing/GenerateDrawing.h"
@@ -115,7 +118,7 @@ class SampleSheet : public SheetFixture {
 TEST_F(SampleSheet, EveryFormatTwiceTheSameBytesAgreeingWithThePreview) {
   // The blocks folder as the program's start sets it, so that the preview shows the title block.
   output.BlocksFolder = folder / "RYSUNEK" / "BLOKI";
-  drawing::RegenerateProfileView(shell, false, false, false);
+  edit::RegenerateProfileView(data::App(), shell);
   const cadtest::Expected e = cadtest::CollectViews({&profileView});
   ASSERT_GT(e.Anchors.size(), 300u);
   ASSERT_GT(e.Texts, 50);
@@ -221,7 +224,7 @@ TEST_F(NodeKindsSheet, EachDetailLevelInEveryFormat) {
 // output of its own, draw the same profiles with no output installed in between, and get the same
 // entities as the program's own sheet; the output installed for the process is never reached.
 TEST_F(SampleSheet, TwoSheetsSideBySideEachDrawIntoTheirOwnOutput) {
-  drawing::RegenerateProfileView(shell, false, false, false);
+  edit::RegenerateProfileView(data::App(), shell);
   const std::vector<std::string> program = cadtest::DumpDisplayList(profileView);
   ASSERT_GT(program.size(), 300u);
   const int programLayer = output.CurrentLayer;
@@ -242,7 +245,7 @@ TEST_F(SampleSheet, TwoSheetsSideBySideEachDrawIntoTheirOwnOutput) {
     side->profile.EnsureEntryCount(0, 5);
     // The content still finds its sheet state through the installed sheet.
     profile::ScopedSheet installed(*sheet);
-    drawing::GenerateProfileDrawing(shell, *sheet, side->out, 0, 0, false);
+    drawing::GenerateProfileDrawing(shell, *sheet, side->out, data::ReadShownWindows(data::App().Controls), 0, 0, false);
   }
   output.OverrideTarget(0, nullptr);
 

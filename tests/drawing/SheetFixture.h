@@ -9,6 +9,9 @@
 #include "../cad/CadFixture.h"
 #include "../profile/ProfileFixture.h"
 #include "cad/DrawingOutput.h"
+#include "data/Program.h"
+#include "data/ShownWindows.h"
+#include "edit/DrawingViews.h"
 #include "edit/Install.h"
 #include "drawing/GenerateDrawing.h"
 #include "platform/ui/ShellServices.h"
@@ -42,7 +45,7 @@ class SheetFixture : public profiletest::ProfileFixture {
     SetConfig("R1", int64_t(static_cast<int>(c.Format)));
     SetConfig("R2", int64_t(static_cast<int>(c.Variant)));
     SetConfig("Txt4", computetest::Str(name));
-    drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), kind);
+    drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), kind);
     const std::filesystem::path written = output.DrawingFileName(shell, kind);
     EXPECT_TRUE(std::filesystem::exists(written)) << c.Name << ": " << written;
     const std::filesystem::path kept =

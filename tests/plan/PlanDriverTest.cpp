@@ -13,9 +13,12 @@
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
+#include "data/Program.h"
 #include "data/RowFields.h"
+#include "data/ShownWindows.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/PlanDriver.h"
+#include "edit/DrawingViews.h"
 #include "plan/PlanSegments.h"
 #include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
@@ -101,7 +104,7 @@ class PlanDriverTest : public profiletest::ProfileFixture {
 
   void SetUp() override {
     ProfileFixture::SetUp();
-    content = std::make_unique<drawing::ScopedPlanContent>(drawing::TPlanContent{
+    content = std::make_unique<drawing::ScopedPlanContent>(data::App(), drawing::TPlanContent{
         [this](uint8_t mode, int group, int entry, int i, double az, double) {
           Call c = Here("node", mode, group, entry);
           c.i = i;
@@ -222,7 +225,7 @@ class PlanProjects : public PlanDriverTest {
 
 TEST_F(PlanProjects, AllProjectsEachWithItsOwnConfigurationIntoItsGroup) {
   shell.ClearCalls();
-  drawing::RegeneratePlanView(shell, 0, false);
+  edit::RegeneratePlanView(data::App(), shell, 0, false);
   ASSERT_EQ(planView.DisplayList.size(), 4u) << "the map and a group for each project";
   EXPECT_EQ(Drawn(), (std::vector<int32_t>{1, 2, 3, 7}));
   for (const Call& c : calls) {
@@ -265,7 +268,7 @@ TEST_F(PlanProjects, AllProjectsEachWithItsOwnConfigurationIntoItsGroup) {
 TEST_F(PlanProjects, TheCurrentProjectNumberedAboveTheCountIsDrawnIntoItsGroup) {
   Select(31, 7);
   calls.clear();  // moving to the project drew it once already
-  drawing::RegeneratePlanView(shell, 31, false);
+  edit::RegeneratePlanView(data::App(), shell, 31, false);
   ASSERT_EQ(planView.DisplayList.size(), 4u);
   EXPECT_EQ(Drawn(), (std::vector<int32_t>{7}));
   EXPECT_EQ(Group(3).Entries[1].Kolektor, 7);
@@ -280,7 +283,7 @@ TEST_F(PlanProjects, ProjectsNumberedBeyondSixteenBitsAreDrawn) {
   AddPlanProject(99999, 6.0, {{"N15", 1000.0}, {"N16", 100.0}});
   AddPlanProfile(65536, 8, 2, 7000, 0);
   AddPlanProfile(99999, 9, 2, 8000, 0);
-  drawing::RegeneratePlanView(shell, 0, false);
+  edit::RegeneratePlanView(data::App(), shell, 0, false);
   ASSERT_EQ(planView.DisplayList.size(), 6u);
   EXPECT_EQ(Drawn(), (std::vector<int32_t>{1, 2, 3, 7, 8, 9}));
   EXPECT_EQ(Group(4).Entries.at(1).Kolektor, 8);
@@ -289,7 +292,7 @@ TEST_F(PlanProjects, ProjectsNumberedBeyondSixteenBitsAreDrawn) {
 
   Select(99999, 9);
   calls.clear();
-  drawing::RegeneratePlanView(shell, 99999, false);
+  edit::RegeneratePlanView(data::App(), shell, 99999, false);
   EXPECT_EQ(Drawn(), (std::vector<int32_t>{9}));
   EXPECT_EQ(calls.front().group, 5);
   EXPECT_DOUBLE_EQ(calls.front().styleHeight, 6.0);
@@ -298,7 +301,7 @@ TEST_F(PlanProjects, ProjectsNumberedBeyondSixteenBitsAreDrawn) {
   std::filesystem::create_directories(folder / "RYSUNEK" / "BLOKI");
   SetConfig("Txt4", Str("plan"));
   UI().SetItemIndex(ctl::PlanView.RGTrasa, 2);
-  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 0);
   std::error_code ec;
   std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
   // Project 2 has no profile to draw.
@@ -309,7 +312,7 @@ TEST_F(PlanProjects, TheGenerationCommandDrawsEveryProjectIntoItsGroup) {
   std::filesystem::create_directories(folder / "RYSUNEK" / "BLOKI");
   SetConfig("Txt4", Str("plan"));
   UI().SetItemIndex(ctl::PlanView.RGTrasa, 2);
-  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 0);
   std::error_code ec;
   std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
   // Project 2 has no profile to draw.
@@ -328,22 +331,22 @@ TEST_F(PlanProjects, AHiddenPlanIsDrawnWhenItsWindowIsShown) {
   UI().SetChecked(ctl::PlanView.Showing, false);
   planView.EnterPending = true;
   for (const auto& [project, force] : {std::pair{1, false}, {1, true}, {0, true}}) {
-    drawing::RegeneratePlanView(shell, project, force);
+    edit::RegeneratePlanView(data::App(), shell, project, force);
     EXPECT_TRUE(calls.empty()) << project << " " << force;
     EXPECT_TRUE(planView.RegenPending);
     EXPECT_FALSE(planView.EnterPending) << "a pending entry on the sheet is dropped";
   }
-  drawing::ShowPlanView(shell);
+  edit::ShowPlanView(data::App(), shell);
   EXPECT_TRUE(UI().Checked(ctl::PlanView.Showing));
   EXPECT_EQ(Drawn(), (std::vector<int32_t>{1, 2, 3, 7}));
   EXPECT_FALSE(planView.RegenPending);
   calls.clear();
-  drawing::ShowPlanView(shell);  // shown again with nothing stale: nothing drawn
+  edit::ShowPlanView(data::App(), shell);  // shown again with nothing stale: nothing drawn
   EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(PlanProjects, ForcedRegenerationKeepsTheDrawingInPlaceOnScreen) {
-  drawing::RegeneratePlanView(shell, 0, true);
+  edit::RegeneratePlanView(data::App(), shell, 0, true);
   planView.Zoom = 2.5;
   planView.PanX = 40;
   planView.PanY = -30;
@@ -358,7 +361,7 @@ TEST_F(PlanProjects, ForcedRegenerationKeepsTheDrawingInPlaceOnScreen) {
   const double pane2 = planView.Pane2PanY + planView.SheetYMax * planView.Zoom;
   // A profile west of and above everything drawn moves the left and top edges.
   AddPlanProfile(1, 4, 2, -900, 2000);
-  drawing::RegeneratePlanView(shell, 1, true);
+  edit::RegeneratePlanView(data::App(), shell, 1, true);
   const auto after = pixel();
   EXPECT_NEAR(after.first, before.first, 1e-6);
   EXPECT_NEAR(after.second, before.second, 1e-6);
@@ -368,7 +371,7 @@ TEST_F(PlanProjects, ForcedRegenerationKeepsTheDrawingInPlaceOnScreen) {
   // Without force the extents follow, the pans stay.
   const double panX = planView.PanX;
   AddPlanProfile(1, 5, 2, -3000, 0);
-  drawing::RegeneratePlanView(shell, 1, false);
+  edit::RegeneratePlanView(data::App(), shell, 1, false);
   EXPECT_DOUBLE_EQ(planView.PanX, panX);
   EXPECT_LT(planView.WorldXMin, -2900);
 }
@@ -397,7 +400,7 @@ TEST_F(PlanProjects, ExplicitListDrawsTheListedProfilesIntoEntryZero) {
     SetProjectField(1, f::Ozn2, Str(c.list));
     calls.clear();
     shell.ClearCalls();
-    drawing::RegeneratePlanView(shell, 1, false);
+    edit::RegeneratePlanView(data::App(), shell, 1, false);
     EXPECT_EQ(Drawn(), c.drawn);
     for (const Call& call : calls) EXPECT_EQ(call.entry, 0);
     bool hint = false;
@@ -418,7 +421,7 @@ TEST_F(PlanProjects, FileModeScopeProfilDrawsTheCurrentProfileOnly) {
     UI().SetItemIndex(ctl::PlanView.RGTrasa, c.scope);
     calls.clear();
     DP().LocateProject(1);
-    drawing::GeneratePlanDrawing(shell, *sheet, output, 1, 1);
+    drawing::GeneratePlanDrawing(shell, *sheet, output, data::ReadShownWindows(data::App().Controls), 1, 1);
     EXPECT_EQ(Drawn(), c.drawn);
     std::vector<int> entries;
     for (const Call& call : calls)
@@ -428,7 +431,7 @@ TEST_F(PlanProjects, FileModeScopeProfilDrawsTheCurrentProfileOnly) {
   }
   // The preview draws every profile whatever the scope.
   calls.clear();
-  drawing::RegeneratePlanView(shell, 1, true);
+  edit::RegeneratePlanView(data::App(), shell, 1, true);
   EXPECT_EQ(Drawn(), (std::vector<int32_t>{1, 2, 3}));
 }
 
@@ -447,7 +450,7 @@ TEST_F(PlanDriverTest, ProfilesWithoutTwoPlacedNodesDrawNothingButKeepTheirEntry
   node(3, {{"N15", 70.0}, {"N16", 80.0}});
   node(4, {{"N15", 0.0}, {"N16", 0.0}});
   Select(1, 1);
-  drawing::RegeneratePlanView(shell, 1, true);
+  edit::RegeneratePlanView(data::App(), shell, 1, true);
   EXPECT_EQ(Drawn(), (std::vector<int32_t>{3, 4}));
   const struct {
     int k;
@@ -483,7 +486,7 @@ TEST_F(PlanDriverTest, ContentOrderAndWhatTheSegmentsAreGiven) {
              {{"t1", 5}, {"o1", 7, "uzbr"}, {"t2", 15}, {"o2", 12, "arm"}});
   Select(1, 1);
   clearSlopeAt = 2;  // the segment left its slope label out: the next one must show it
-  drawing::RegeneratePlanView(shell, 1, true);
+  edit::RegeneratePlanView(data::App(), shell, 1, true);
   std::vector<std::string> order;
   for (const Call& c : calls) order.push_back(c.what + (c.i ? std::to_string(c.i) : "") + (c.tag.empty() ? "" : " " + c.tag));
   EXPECT_EQ(order, (std::vector<std::string>{"node1", "node2", "segment2", "node3", "segment3", "point t1", "point t2",
@@ -515,14 +518,14 @@ TEST_F(PlanDriverTest, ContentOrderAndWhatTheSegmentsAreGiven) {
   // Without a colour number the project takes the colour of layer 8.
   calls.clear();
   SetProjectField(1, f::Nr, int64_t(0));
-  drawing::RegeneratePlanView(shell, 1, true);
+  edit::RegeneratePlanView(data::App(), shell, 1, true);
   EXPECT_EQ(calls[2].args.Colour, Config().LayerTable[8].Colour);
 }
 
 TEST_F(PlanDriverTest, ReleasingTheWindowSlotDropsWhatItWaitedFor) {
   planView.RegenPending = planView.EnterPending = true;
   UI().SetChecked(ctl::FormMain.SBPlan, true);
-  drawing::ReleasePlanViewSlot();
+  edit::ReleasePlanViewSlot(data::App());
   EXPECT_FALSE(UI().Checked(ctl::FormMain.SBPlan));
   EXPECT_FALSE(planView.RegenPending);
   EXPECT_FALSE(planView.EnterPending);

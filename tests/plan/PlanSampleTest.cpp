@@ -19,6 +19,9 @@
 #include "../cad/ScriptGrammar.h"
 #include "../drawing/SheetFixture.h"
 #include "cad/DrawingOutput.h"
+#include "data/Program.h"
+#include "data/ShownWindows.h"
+#include "edit/DrawingViews.h"
 #include "edit/Install.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
@@ -155,7 +158,7 @@ void PlanSample::EveryScaleInEveryFormat(const std::string& stem) {
     SCOPED_TRACE(s.name);
     P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, s.choice);
     P().Controls.SetItemIndex(ctl::PlanView.CmBoxSkalaX, s.screen);
-    drawing::RegeneratePlanView(shell, 0, true);
+    edit::RegeneratePlanView(data::App(), shell, 0, true);
     // Projects 1, 3 and 31 in groups 1, 2 and 3.
     ASSERT_EQ(planView.DisplayList.size(), 4u);
     EXPECT_EQ(planView.DisplayList[3].Entries.at(1).Kolektor, 1) << "project 31 is in the preview";
@@ -214,7 +217,7 @@ TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
                plan::World(profile::Sheet(), mode, x) + plan::Size(profile::Sheet(), mode, 1.5),
                plan::World(profile::Sheet(), mode, y) + plan::Size(profile::Sheet(), mode, 1.5), 0, 0, 0, 0, 29);
   };
-  drawing::ScopedPlanContent content(drawing::TPlanContent{
+  drawing::ScopedPlanContent content(data::App(), drawing::TPlanContent{
       [&](uint8_t mode, int group, int entry, int, double, double) {
         tables::Cursor& r = DP().TrasaPom;
         text(mode, group, entry, 19, r.Fields(f::Pkt).AsString(), r.Fields(f::X).AsFloat(), r.Fields(f::Y).AsFloat());
@@ -238,7 +241,7 @@ TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
         v.DrawCircle(mode, group, entry, plan::World(*sheet, mode, x), plan::World(*sheet, mode, y), 0, 0.5, 10);
         text(mode, group, entry, 20, r.Fields(f::Pkt).AsString(), x, y);
       }});
-  drawing::RegeneratePlanView(shell, 0, true);
+  edit::RegeneratePlanView(data::App(), shell, 0, true);
   const cadtest::Expected e = cadtest::CollectViews({&planView});
   EXPECT_GT(e.Texts, 30);
   EXPECT_GT(e.Anchors.size(), 60u);
@@ -249,17 +252,17 @@ TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
 // leaves the plan's screen scales and the current project's configuration.
 TEST_F(PlanSample, FileRunsLeaveThePreviewAsItWas) {
   P().Controls.SetItemIndex(ctl::PlanView.CmBoxSkalaX, 3);
-  drawing::RegeneratePlanView(shell, 0, true);
+  edit::RegeneratePlanView(data::App(), shell, 0, true);
   const cadtest::Expected before = cadtest::CollectViews({&planView});
   const double k = planView.BaseHorzScale;
   for (int choice : {0, 1, 2}) {
     P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, choice);
     SetConfig("R1", int64_t(static_cast<int>(TOutputFormat::Dxf)));
     SetConfig("Txt4", Str("plan"));
-    drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
+    drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 0);
     EXPECT_DOUBLE_EQ(planView.BaseHorzScale, k) << choice;
   }
-  drawing::RegeneratePlanView(shell, 0, true);
+  edit::RegeneratePlanView(data::App(), shell, 0, true);
   const cadtest::Expected after = cadtest::CollectViews({&planView});
   EXPECT_EQ(after.Texts, before.Texts);
   ASSERT_EQ(after.Anchors.size(), before.Anchors.size());

@@ -1,5 +1,7 @@
 // The route sheet's handlers over a small profile with the real computation installed: the rows
 // after each key, and how many recalculations ran.
+#include "data/Program.h"
+#include "edit/DrawingViews.h"
 #include "sheets/RouteSheet.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +135,7 @@ TEST_F(RouteSheetTest, InsertBeforeTheFirstPointIsRefusedAndEscCancelsAnInsert) 
 TEST_F(RouteSheetTest, ATypedDistanceRedrawsTheProfilePreview) {
   data::LoadDefaultDrawingConfig(1);  // the shipped sewer configuration, the project's own
   RecordViews();
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegenerateProfileView(data::App(), ui::Shell());
   const double before = drawingtest::TerrainLength(previews->profile);
   ASSERT_FALSE(std::isnan(before));
   ASSERT_TRUE(drawingtest::ShowsText(previews->profile, "200.00"));

@@ -11,7 +11,9 @@
 #include "MainFormFixture.h"
 #include "cad/DrawingFile.h"
 #include "data/ControlNames.h"
+#include "data/Program.h"
 #include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/files/FileServices.h"
 #include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
@@ -28,10 +30,10 @@ TEST_F(DrawingCommandsTest, TheRunningProgramOwnsTheSheetsAndTheProfileRegenerat
   EXPECT_EQ(&profile::Sheet().PlanView, &form->DrawingSheets->PlanView);
   P().Controls.SetChecked(ctl::ProfileView.Showing, true);
   form->DrawingSheets->ProfileView.RegenPending = true;
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegenerateProfileView(data::App(), ui::Shell());
   EXPECT_FALSE(form->DrawingSheets->ProfileView.RegenPending);
   form->DeferRecalc = true;
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegenerateProfileView(data::App(), ui::Shell());
   EXPECT_TRUE(form->DrawingSheets->ProfileView.RegenPending) << "the main window's deferral holds it";
   Stop();
   EXPECT_FALSE(profile::HasSheet());

@@ -11,7 +11,9 @@
 #include "../drawing/DriverFixture.h"
 #include "../drawing/PreviewSheets.h"
 #include "cad/OutputFormat.h"
+#include "data/Program.h"
 #include "data/SettingsModules.h"
+#include "data/ShownWindows.h"
 #include "drawing/GenerateDrawing.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
@@ -351,7 +353,7 @@ TEST_F(GeneratorPanelTest, ATypedPathIsRefusedAndTheNameKept) {
 
 TEST_F(GeneratorPanelTest, AStoredBadNameIsRefusedWhereItIsJoined) {
   SetConfig("Txt4", computetest::Str("../poza"));
-  EXPECT_THROW(drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2),
+  EXPECT_THROW(drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2),
                tables::SilentAbort);
   EXPECT_FALSE(fs::exists(folder / "poza.dxf"));
   ASSERT_FALSE(Boxes().empty());
@@ -371,7 +373,7 @@ TEST_F(GeneratorPanelTest, SettingsReachTheNextRun) {
   int runs = 0;
   panel().RunF4 = [&] {
     ++runs;
-    drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2);
+    drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2);
   };
   panel().SBRysujClick();
   EXPECT_EQ(runs, 1);
@@ -383,7 +385,7 @@ TEST_F(GeneratorPanelTest, SettingsReachTheNextRun) {
 
   // MST B: another extension, the same name.
   panel().DBFormatChange(static_cast<int>(TOutputFormat::Mst));
-  drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2);
+  drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), data::ReadShownWindows(data::App().Controls), 2);
   EXPECT_TRUE(fs::exists(drawings / "Sieć A.skm"));
 }
 

@@ -15,7 +15,7 @@
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Table.h"
@@ -121,7 +121,7 @@ void TSheetViewSwitches::CBTrasaClick() {
   if (p_.BusyFlag) return;
   if (Plan()) Repaint();
   else
-    drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+    edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 
 std::string ScopeCaption(int item) {
@@ -154,7 +154,7 @@ void TSheetViewSwitches::RGTrasaClick() {
     ui.SetItemIndex(Ui().CmBoxPZ1, -1);
     ui.SetItemIndex(Ui().CmBoxPZ2, -1);
   }
-  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 
 void TSheetViewSwitches::CBSiatkaClick() { Repaint(); }
@@ -181,7 +181,7 @@ void TSheetViewSwitches::CB1101Click() {
       dp.LocateProfile(0, 0, 0);
     }
   }
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegenerateProfileView(p_, ui::Shell());
 }
 
 void TSheetViewSwitches::CmBoxSkalaXChange() {
@@ -196,11 +196,11 @@ void TSheetViewSwitches::CmBoxSkalaXChange() {
   }
   sheet_.SetupScale(false);
   if (Plan()) {
-    drawing::RegeneratePlanView(ui::Shell(), 0, false);
+    edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
     Call(Links.RepaintNetworkGrid);
     Call(Links.FitDrawing);
   } else {
-    drawing::RegenerateProfileView(ui::Shell(), false, true, true);
+    edit::RegenerateProfileView(p_, ui::Shell(), {.FitX = true, .FitY = true});
   }
   Call(Links.FocusWorkControl);
 }
@@ -224,7 +224,7 @@ bool TSheetViewSwitches::SkalaYEnter() {
   }
   // The vertical scale sets the profile's levels on the sheet: the drawing is made again at it.
   sheet_.SetupScale(false);
-  drawing::RegenerateProfileView(ui::Shell(), false, true, true);
+  edit::RegenerateProfileView(p_, ui::Shell(), {.FitX = true, .FitY = true});
   return true;
 }
 
@@ -233,7 +233,7 @@ void TSheetViewSwitches::CmBoxRysunekChange() {
   const int item = std::max(0, p_.Controls.ItemIndex(Ui().CmBoxRysunek));
   if (Plan()) {
     p_.Controls.SetEnabled(ctl::FormGDR.CBox3D, item < 2);
-    drawing::RegeneratePlanView(ui::Shell(), 0, false);
+    edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
     Call(Links.RepaintNetworkGrid);
   } else {
     if (HasProject(p_)) {
@@ -242,7 +242,7 @@ void TSheetViewSwitches::CmBoxRysunekChange() {
     }
     // The summary does nothing while busy: asked once the flag is down.
     p_.DP->RefreshProjectSummary();
-    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    edit::RegenerateProfileView(p_, ui::Shell());
   }
   Call(Links.FocusWorkControl);
 }
@@ -263,15 +263,15 @@ void TSheetViewSwitches::RGDecClick() {
     p_.Controls.SetItemIndex(ctl::FormOpcje.RGDec, p_.Controls.ItemIndex(ctl::PlanView.RGDec));
   }
   data::StoreOptionFloat(p_, 25);
-  drawing::RegeneratePlanView(ui::Shell(), 0, false);
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
+  edit::RegenerateProfileView(p_, ui::Shell());
 }
 
 void TSheetViewSwitches::PlanOptionClick(int group) {
   if (p_.BusyFlag || (group != 18 && group != 25 && group != 26)) return;
   data::StoreOptionGroup(p_, group);
   data::ShowPlanViewOptions(p_);
-  drawing::RegeneratePlanView(ui::Shell(), 0, false);
+  edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
 }
 
 void TSheetViewSwitches::SBOpcjeClick() {
@@ -378,10 +378,10 @@ void TSheetViewSwitches::SBGeneratorClick() {
 
 void TSheetViewSwitches::SBRedrawClick() {
   if (Plan()) {
-    drawing::RegeneratePlanView(ui::Shell(), 0, true);
+    edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
     Call(Links.ReloadMap);
   } else {
-    drawing::RegenerateProfileView(ui::Shell(), false, true, true);
+    edit::RegenerateProfileView(p_, ui::Shell(), {.FitX = true, .FitY = true});
   }
   Call(Links.FocusWorkControl);
 }
@@ -424,8 +424,8 @@ void TSheetViewSwitches::CmBoxFontChange() {
 void TSheetViewSwitches::CBKolizjeClick() {
   if (p_.BusyFlag) return;
   p_.Changed({.Captions = true});
-  drawing::RegenerateProfileView(ui::Shell(), true, false, false);
-  drawing::RegeneratePlanView(ui::Shell(), 0, false);
+  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true});
+  edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
   ui::Controls& ui = p_.Controls;
   const bool on = ui.Checked(ctl::ProfileView.CBKolizje) || ui.Checked(ctl::ProfileView.CBKolizjeWewn);
   ui::Shell().ShowHintStrip(ui::kHintMessage, on ? "Automatyczna lokalizacja skrzyżowań w bieżącym pliku jest aktywna."

@@ -34,6 +34,7 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/HeadlessShell.h"
 #include "data/DrawingConfig.h"
@@ -221,7 +222,7 @@ TEST_F(SheetWindowTest, TheProfilePaintsAndFollowsAnEdit) {
 
   // A regeneration of the profile is painted again without being asked.
   const int paintings = pane->Paintings();
-  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  edit::RegenerateProfileView(data::App(), ui::Shell());
   EXPECT_TRUE(WaitUntil([&] { return pane->Paintings() > paintings; }, 3000));
 
   // Told, not left to look: a new drawing is painted once the events it queued are handled, with

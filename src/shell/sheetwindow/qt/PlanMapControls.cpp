@@ -30,7 +30,7 @@
 #include "data/ControlNames.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
-#include "drawing/PlanDriver.h"
+#include "edit/DrawingViews.h"
 #include "editor/MapImport.h"
 #include "editor/qt/SheetEditor.h"
 #include "platform/ui/ShellServices.h"
@@ -733,7 +733,7 @@ void PlanMapControls::ClearOrigin() {
 
 void PlanMapControls::Regenerate() {
   sheet_.EnterPending = false;
-  drawing::RegeneratePlanView(ui::Shell(), 0, true);
+  edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
   pane_.Repaint();
 }
 

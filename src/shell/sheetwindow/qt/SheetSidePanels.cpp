@@ -19,7 +19,7 @@
 #include "data/ControlNames.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
-#include "drawing/ProfileDriver.h"
+#include "edit/DrawingViews.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/sheetwindow/DrawingRangeLists.h"
@@ -250,7 +250,7 @@ void SheetSidePanels::SpinChanged(const ui::ControlId& id, int value) {
     return;
   }
   p_.Controls.SetText(id, std::to_string(value));
-  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 
 void SheetSidePanels::BuildRange(QWidget* box) {
@@ -273,7 +273,7 @@ void SheetSidePanels::BuildRange(QWidget* box) {
       if (syncing_) return;
       tables::Session::ActionScope action(p_.Session);
       p_.Controls.SetText(id, c->currentText().toStdString());
-      drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+      edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
     });
     g->addWidget(label, row, 0);
     g->addWidget(c, row, 1);
@@ -287,7 +287,7 @@ void SheetSidePanels::RangeChecked(bool on) {
   if (p_.BusyFlag) return;
   tables::Session::ActionScope action(p_.Session);
   p_.Controls.SetChecked(ctl::ProfileView.CBPZ, on);
-  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 
 void SheetSidePanels::FillRange(QComboBox* list, bool startList) {

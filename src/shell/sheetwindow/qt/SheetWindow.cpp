@@ -30,12 +30,12 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
+#include "edit/DrawingViews.h"
 #include "platform/ui/ShellServices.h"
 #include "data/OptionWords.h"
 #include "data/Program.h"
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
-#include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "editor/qt/EditorPanelWidget.h"
 #include "editor/qt/SheetEditor.h"
@@ -305,10 +305,10 @@ void SheetWindow::showEvent(QShowEvent* e) {
   p_.Controls.SetVisible(controls_.PanelAll, true);
   if (plan_) {
     UpdateViewXYLabels(p_);
-    drawing::ShowPlanView(ui::Shell());
+    edit::ShowPlanView(p_, ui::Shell());
     if (maps_) maps_->Shown();
   } else
-    drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+    edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
   QWidget::showEvent(e);
 }
 bool SheetWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -462,8 +462,8 @@ void SheetWindow::hideEvent(QHideEvent* e) {
     if (auto* list = findChild<QPushButton*>(QString::fromUtf8(controls_.SBMapa.Name.data(), int(controls_.SBMapa.Name.size())));
         list && list->isChecked())
       list->setChecked(false);
-    if (plan_) drawing::ReleasePlanViewSlot();
-    else drawing::ReleaseProfileViewSlot();
+    if (plan_) edit::ReleasePlanViewSlot(p_);
+    else if (profile::HasSheet()) drawing::ReleaseProfileViewSlot(profile::Sheet());
   }
   QWidget::hideEvent(e);
 }
