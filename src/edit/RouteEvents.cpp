@@ -294,7 +294,6 @@ class RouteEvents {
     TRouteEditScope routeEdit(p_);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
-    ui::WindowHooks& h = p_.Hooks;
     TDP& dp = *p_.DP;
     Cursor& t = dm_.Trasa;
     p_.SetDataModified(true);
