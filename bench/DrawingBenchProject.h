@@ -13,6 +13,7 @@
 #include "edit/Install.h"
 #include "profile/ProfileSheet.h"
 #include "view/FormView.h"
+#include "platform/ui/ShellServices.h"
 
 namespace bench {
 
@@ -23,7 +24,7 @@ class DrawingProject {
     WriteTemplates(folder_, Templates::Shipped);
     std::filesystem::create_directories(folder_ / "RYSUNEK" / "BLOKI");
     program_ = std::make_unique<data::Program>(folder_);
-    edit::AttachTableEvents(*program_);
+    edit::AttachTableEvents(*program_, ui::Shell());
   }
   ~DrawingProject() {
     scopedSheet_.reset();

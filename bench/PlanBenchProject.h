@@ -21,6 +21,7 @@
 #include "platform/tables/Database.h"
 #include "profile/ProfileSheet.h"
 #include "view/FormView.h"
+#include "platform/ui/ShellServices.h"
 
 namespace bench {
 
@@ -29,7 +30,7 @@ class PlanProject : public bench::DrawingProject {
   // `profiles` profiles of `points` route rows each (the shared project: 300 of 100).
   explicit PlanProject(const char* name, int profiles = 300, int points = 100) : DrawingProject(name) {
     data::Program& p = *program_;
-    edit::Install(p);
+    edit::Install(p, ui::Shell());
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();

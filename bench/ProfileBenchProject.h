@@ -42,7 +42,7 @@ class Project : public bench::DrawingProject {
  public:
   explicit Project(const char* folderName, bool dxfProjects) : DrawingProject(folderName) {
     data::Program& p = *program_;
-    edit::Install(p);
+    edit::Install(p, ui::Shell());
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();

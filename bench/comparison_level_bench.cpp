@@ -28,6 +28,7 @@
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/ParadoxFile.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ class Profiles {
     fs::remove_all(folder_);
     bench::WriteTemplates(folder_, bench::Templates::Empty);
     program_ = std::make_unique<data::Program>(folder_);
-    edit::AttachTableEvents(*program_);
+    edit::AttachTableEvents(*program_, ui::Shell());
     data::Program& p = *program_;
     bench::StartModules(p);
 

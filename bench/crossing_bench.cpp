@@ -78,7 +78,7 @@ class File {
     bench::WriteTemplates(folder_, bench::Templates::Empty);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    edit::Install(p);
+    edit::Install(p, ui::Shell());
     bench::StartModules(p);
 
     p.BusyFlag = true;

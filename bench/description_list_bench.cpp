@@ -17,6 +17,7 @@
 #include "data/DrawingConfig.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ class File {
     bench::WriteTemplates(folder_, bench::Templates::Empty);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    edit::Install(p);
+    edit::Install(p, ui::Shell());
     bench::StartModules(p);
     if (p.DrawingConfig) p.DrawingConfig->OptionWords[12] = 0x480;
 

@@ -26,6 +26,7 @@
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 using tables::Cursor;
@@ -199,7 +200,7 @@ class Project {
     fs::remove_all(folder_);
     bench::WriteTemplates(folder_, bench::Templates::Empty);
     program_ = std::make_unique<data::Program>(folder_);
-    edit::AttachTableEvents(*program_);
+    edit::AttachTableEvents(*program_, ui::Shell());
     data::Program& p = *program_;
     bench::StartModules(p);
     data::BusyScope busy(p);

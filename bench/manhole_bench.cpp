@@ -16,6 +16,7 @@
 #include "profile/ManholeSections.h"
 #include "profile/ProfileSheet.h"
 #include "view/FormView.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct Wells {
     fs::remove_all(folder);
     bench::WriteTemplates(folder, bench::Templates::Empty);
     program = std::make_unique<data::Program>(folder);
-    edit::AttachTableEvents(*program);
+    edit::AttachTableEvents(*program, ui::Shell());
     for (auto& l : config.LayerTable) l.Weight = 0.25f;
     output.SetConfig(&config);
     scopedOutput = std::make_unique<cad::ScopedOutput>(output);

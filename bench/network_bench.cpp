@@ -58,7 +58,7 @@ class Network {
     bench::WriteTemplates(folder_, bench::Templates::Shipped);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    edit::Install(p);
+    edit::Install(p, ui::Shell());
     bench::StartModules(p);
     p.DMC->Config.Open();
 
@@ -187,7 +187,7 @@ class Network {
     p.BusyFlag = true;
     route.Edit();
     route.Fields(n).SetValue(v);
-    edit::RecomputeAfterNodeEdit(p, n, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(p, ui::Shell(), n, "Trasa", false);
   }
 
  private:

@@ -18,6 +18,7 @@
 #include "profile/ProfileSheet.h"
 #include "profile/RouteNodes.h"
 #include "view/FormView.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +40,7 @@ struct NodeSheet {
     fs::remove_all(folder);
     bench::WriteTemplates(folder, bench::Templates::Shipped);
     program = std::make_unique<data::Program>(folder);
-    edit::AttachTableEvents(*program);
+    edit::AttachTableEvents(*program, ui::Shell());
     data::Program& p = *program;
     bench::StartModules(p);
     data::LoadDefaultDrawingConfig(1);

@@ -34,6 +34,7 @@
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/HeadlessShell.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -126,7 +127,7 @@ Project& TheProject(int profiles) {
   pr.program = std::make_unique<data::Program>(pr.data);
   data::Program& p = *pr.program;
   // The open completes the file with the real computation, as the program's start installs it.
-  edit::Install(p);
+  edit::Install(p, ui::Shell());
   bench::StartModules(p);
   p.DMC->Config.Open();
   p.DMT->Wymiary.Open();

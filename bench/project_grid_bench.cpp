@@ -33,6 +33,7 @@
 #include "platform/ui/HeadlessShell.h"
 #include "shell/MainForm.h"
 #include "shell/ProjectCommands.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +58,7 @@ class Projects {
     scoped_ = std::make_unique<ui::ScopedShell>(shell_);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    edit::Install(p);
+    edit::Install(p, ui::Shell());
     bench::StartModules(p);
     p.DMC->Config.Open();
     form_ = std::make_unique<shell::TFormMain>(p, host_);
@@ -209,7 +210,7 @@ void BM_RecalculateAllProfiles(benchmark::State& state) {
     pr.SelectProject(1);
     state.ResumeTiming();
     tables::Session::ActionScope action(pr.P().Session);
-    edit::RecalculateAllProfiles(pr.P(), 0);
+    edit::RecalculateAllProfiles(pr.P(), ui::Shell(), 0);
   }
   if (pr.P().Controls.Text(ctl::FormMain.STxtObliczenia) != "wykonane") state.SkipWithError("not computed");
 }

@@ -49,7 +49,7 @@ void RunCopy(benchmark::State& state) {
   shell.SetDataFolder(folder);
   {
     data::Program p(folder);
-    edit::Install(p);
+    edit::Install(p, ui::Shell());
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();

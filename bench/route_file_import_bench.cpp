@@ -68,7 +68,7 @@ class Project {
     shell_.SetDataFolder(folder_);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    edit::Install(p);
+    edit::Install(p, ui::Shell());
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();

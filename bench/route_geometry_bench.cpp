@@ -57,7 +57,7 @@ class Project {
     fs::remove_all(folder_);
     bench::WriteTemplates(folder_, bench::Templates::Empty);
     program_ = std::make_unique<data::Program>(folder_);
-    edit::AttachTableEvents(*program_);
+    edit::AttachTableEvents(*program_, ui::Shell());
     data::Program& p = *program_;
     bench::StartModules(p);
 

@@ -49,7 +49,7 @@ class Profile {
     bench::WriteTemplates(folder_, bench::Templates::Shipped);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    edit::Install(p);
+    edit::Install(p, ui::Shell());
     bench::StartModules(p);
     p.DMC->Config.Open();
 

@@ -15,6 +15,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "edit/DrawingViews.h"
+#include "edit/Commit.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
@@ -56,7 +57,7 @@ int NameField(int kind) {
 
 class ConfigEvents {
  public:
-  ConfigEvents(TDM& dm, Program& p) : dm_(dm), p_(p) {}
+  ConfigEvents(TDM& dm, Program& p, ui::ShellServices& shell) : dm_(dm), p_(p), started_(shell) {}
 
   void Attach() {
     for (Cursor* c : {&dm_.CfgDwg1, &dm_.CfgDwg2}) {
@@ -93,7 +94,7 @@ class ConfigEvents {
   }
 
   void Reload() { data::LoadProjectDrawingConfig(); }
-  void RegenerateProfile() { edit::RegenerateProfileView(p_, ui::Shell()); }
+  void RegenerateProfile() { edit::RegenerateProfileView(p_, Services()); }
 
   void DrawingAfterPost() {
     if (p_.BusyFlag) return;
@@ -141,7 +142,7 @@ class ConfigEvents {
   void SizeChange(Cursor& c) {
     // The drawings that follow bring the new sizes; the windows take their extents from them.
     PostAndReload(c, nullptr, nullptr, [this] {
-      edit::RegeneratePlanView(p_, ui::Shell(), 0, false);  // every project
+      edit::RegeneratePlanView(p_, Services(), 0, false);  // every project
       RegenerateProfile();
     });
   }
@@ -157,7 +158,7 @@ class ConfigEvents {
     const std::string name = RemoveChar(f.AsString(), U' ');
     if (name != f.AsString()) f.SetString(name);
     auto refuse = [&](std::string_view line1, std::string_view line2) {
-      ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", line1, line2, false);
+      Services().ShowMessageBox("Nieodpowiednia wartość!", line1, line2, false);
       if (c.State() == tables::DataSetState::Edit || c.State() == tables::DataSetState::Insert) c.Cancel();
     };
     if (const std::string fault = CadNameFault(name); !fault.empty()) {
@@ -221,8 +222,12 @@ class ConfigEvents {
     RefreshWhenOpen(p_.DP->ProjektyPom);
   }
 
+  // Where the events report: the commit's shell under way, else the one installed with.
+  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
+
   TDM& dm_;
   Program& p_;
+  ui::ShellServices& started_;
 };
 
 }  // namespace
@@ -272,8 +277,8 @@ int32_t TextRowIndex(int tab, std::string_view id) {
   return LetterIndex(id);
 }
 
-void AttachConfigEvents(TDM& dm, Program& p) {
-  auto events = std::make_shared<ConfigEvents>(dm, p);
+void AttachConfigEvents(TDM& dm, Program& p, ui::ShellServices& shell) {
+  auto events = std::make_shared<ConfigEvents>(dm, p, shell);
   events->Attach();
   dm.KeepHandlers(std::move(events));
 }

@@ -10,11 +10,14 @@
 namespace data {
 class Program;
 class TDM;
+}
+namespace ui {
+class ShellServices;
 }  // namespace data
 
 namespace edit {
 
-void AttachConfigEvents(data::TDM& dm, data::Program& p);
+void AttachConfigEvents(data::TDM& dm, data::Program& p, ui::ShellServices& shell);
 
 // Whether another drawing-configuration row of the current project than `row` uses the name:
 // kind 1 compares the layer name, 2 the profile text style, 3 the hatch, 4 the plan text style

@@ -51,10 +51,10 @@ void RememberCurrentProfile(data::Program& p) {
   if (p.DM->Projekty.State() == tables::DataSetState::Browse) p.DM->Projekty.Refresh();
 }
 
-void ApplyCurrentProfile(data::Program& p) {
+void ApplyCurrentProfile(data::Program& p, ui::ShellServices& sh) {
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
-  ui::Shell().HideHintStrip();
+  sh.HideHintStrip();
   dp.LocateProfile(0, 0, 0);
   dp.RefreshProfileSummary();
   p.Changed({.Captions = true});
@@ -68,7 +68,7 @@ void ApplyCurrentProfile(data::Program& p) {
     }
   if (p.DM->Profile.State() == tables::DataSetState::Browse) {
     if (range < 2 || p.DM->Projekty.Fields(field::Projekt).AsInteger() != p.CurrentProject) {
-      edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
+      edit::RegenerateProfileView(p, sh, {.UpdateCrossings = true, .FitX = true, .FitY = true});
     } else {
       ui.Repaint(ctl::ProfileView.Window);
     }
@@ -81,7 +81,7 @@ void ApplyCurrentProfile(data::Program& p) {
   p.Tell(&data::TProgramListener::CurrentProfileApplied);
 }
 
-void ApplyCurrentProject(data::Program& p, bool drawPlan) {
+void ApplyCurrentProject(data::Program& p, ui::ShellServices& sh, bool drawPlan) {
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   for (Cursor* c : {&dm.CfgDwg1, &dm.CfgDwg2})
@@ -98,9 +98,9 @@ void ApplyCurrentProject(data::Program& p, bool drawPlan) {
   dp.LocateProject(0);
   RestoreCurrentProfile(p);
   dp.RefreshProjectSummary();
-  ApplyCurrentProfile(p);
+  ApplyCurrentProfile(p, sh);
   if (drawPlan && changed && p.Controls.Checked(ctl::PlanView.Showing))
-    edit::RegeneratePlanView(p, ui::Shell(), project, false);
+    edit::RegeneratePlanView(p, sh, project, false);
   p.CurrentProject = project;
   if (p.Hooks.HideDesktopStatus) p.Hooks.HideDesktopStatus();
   if (dp.ProjektyPom.Active()) dp.ProjektyPom.Refresh();

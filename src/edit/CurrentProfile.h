@@ -5,6 +5,9 @@
 namespace data {
 class Program;
 }
+namespace ui {
+class ShellServices;
+}
 
 namespace edit {
 
@@ -13,10 +16,10 @@ void RestoreCurrentProfile(data::Program& p);
 // The main set's current profile remembered in its project, for RestoreCurrentProfile.
 void RememberCurrentProfile(data::Program& p);
 // The main set's current profile made the whole program's; the profile view is drawn again.
-void ApplyCurrentProfile(data::Program& p);
+void ApplyCurrentProfile(data::Program& p, ui::ShellServices& shell);
 // The main set's current project made the whole program's: its drawing configuration, its
 // remembered profile, the summaries and the plan view follow it (`drawPlan` false: the caller
 // draws the plan itself once it has placed the cursors).
-void ApplyCurrentProject(data::Program& p, bool drawPlan = true);
+void ApplyCurrentProject(data::Program& p, ui::ShellServices& shell, bool drawPlan = true);
 
 }  // namespace edit

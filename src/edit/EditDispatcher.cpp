@@ -106,13 +106,14 @@ struct NetworkScope {
 // next edit ignored.
 class EditGuard {
  public:
-  explicit EditGuard(data::Program& p) : p_(p), exceptions_(std::uncaught_exceptions()) {}
+  EditGuard(data::Program& p, ui::ShellServices& shell)
+      : p_(p), shell_(shell), exceptions_(std::uncaught_exceptions()) {}
   ~EditGuard() {
     if (std::uncaught_exceptions() <= exceptions_) return;
     try {
       data::ApplyRouteModel();
       ClearRecalcFlags(p_);
-      ui::Shell().HideWaitNotice();
+      shell_.HideWaitNotice();
     } catch (...) {
     }
     p_.BusyFlag = false;
@@ -122,6 +123,7 @@ class EditGuard {
 
  private:
   data::Program& p_;
+  ui::ShellServices& shell_;
   int exceptions_;
 };
 
@@ -236,7 +238,7 @@ void JoinNodeCategoryTexts(data::Program& p) {
 
 // ---- the road of an edit
 
-void RouteFieldChanged(data::Program& p, int n, int pointKind) {
+void RouteFieldChanged(data::Program& p, ui::ShellServices& sh, int n, int pointKind) {
   data::TDP& dp = *p.DP;
   Cursor& route = p.DM->Trasa;
   dp.LocateProject(CurrentProject(p));
@@ -245,18 +247,17 @@ void RouteFieldChanged(data::Program& p, int n, int pointKind) {
   const bool placed = !route.Fields(field::Mb).IsNull();
   const bool node = kind == "PZ" || kind == "PW";
   if ((!node && placed) || (pointKind == 2 && !placed))
-    RecomputeAfterTerrainPointEdit(p, n);
+    RecomputeAfterTerrainPointEdit(p, sh, n);
   else
-    RecomputeAfterNodeEdit(p, n, "Trasa", false);
+    RecomputeAfterNodeEdit(p, sh, n, "Trasa", false);
   p.Changed({.Captions = true});
 }
 
-void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bool all) {
+void RecomputeAfterNodeEdit(data::Program& p, ui::ShellServices& sh, int n, std::string_view source, bool all) {
   ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
-  ui::ShellServices& sh = ui::Shell();
   Cursor& route = dm.Trasa;
   Cursor& nodes = dp.TrasaPom;
 
@@ -267,12 +268,12 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
   // The commit's route edit; its own when code runs it with no commit (an editor's entry).
   data::TRouteEditScope routeEdit(p);
   p.BusyFlag = true;
-  EditGuard guard(p);
+  EditGuard guard(p, sh);
   TRecalcFlags& flags = RecalcFlags(p);
   FieldSteps steps = StepsForField(n);
 
   bool refused = false;
-  if (steps.NameCheck && !CheckNodeNameUnique(p, ui::Shell(), route.Fields(field::Pkt).AsString())) {
+  if (steps.NameCheck && !CheckNodeNameUnique(p, sh, route.Fields(field::Pkt).AsString())) {
     route.Cancel();
     refused = true;
   }
@@ -285,7 +286,7 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     data::RouteEdit(p).EditedIsLast = 0;
     if (route.Fields(field::Mb).IsNull()) {
       // A row just inserted: placed and keyed; an insert before a node becomes a distance edit.
-      InitInsertedRoutePoint(p, ui::Shell(), "PZ", n);
+      InitInsertedRoutePoint(p, sh, "PZ", n);
       steps = StepsForField(n);
     } else {
       PostWhenEditing(route);
@@ -305,8 +306,8 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     data::RouteEdit(p).EditedNodeKey = nodes.Fields(field::PZ).AsInteger();
     if (data::RouteEdit(p).EditedNodeKey == data::RouteEdit(p).RouteLastKey) data::RouteEdit(p).EditedIsLast = 1;
 
-    if (n == kORTi || all) UpdateNodeExistingTerrain(p, ui::Shell(), count);
-    if (n == kORTp || all) UpdateNodeDesignTerrain(p, ui::Shell(), count);
+    if (n == kORTi || all) UpdateNodeExistingTerrain(p, sh, count);
+    if (n == kORTp || all) UpdateNodeDesignTerrain(p, sh, count);
     dp.TrasaAll.Refresh();
     dp.TrasaSpr.Refresh();
 
@@ -315,7 +316,7 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
       if (!data::RouteEdit(p).EditedIsLast)
         sh.ShowHintStrip(ui::kHintTip, "Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>.");
     }
-    if (n == field::Odl) CheckSegmentLengthEdit(p, ui::Shell());
+    if (n == field::Odl) CheckSegmentLengthEdit(p, sh);
     if (n == field::Kt) ApplyDeflectionAngleEdit(dp);
     if (n == field::X || n == field::Y) ApplyCoordinateEdit(dp);
     if (steps.CategoryTexts) JoinNodeCategoryTexts(p);
@@ -323,13 +324,13 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     if (steps.MovesNode) {
       sh.ShowWaitNotice("", "Aktualizacja trasy profilu", "-");
       LevelsRecalculatedAgain later(p);  // by the profile run below
-      PropagateNodeMove(p, ui::Shell());
+      PropagateNodeMove(p, sh);
     }
     if (steps.TerrainLine) {
       sh.ShowWaitNotice("-", "Aktualizacja przebiegu terenu", "-");
       dp.TerenSpr.Refresh();
       count = dp.TerenSpr.RecordCount();
-      UpdateRouteTerrainLevels(p, ui::Shell(), count, all);
+      UpdateRouteTerrainLevels(p, sh, count, all);
     }
 
     if (steps.Datum) flags.DatumEntryChanged = 1;
@@ -361,7 +362,7 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     if (steps.ComparisonLevel || dm.Profile.Fields(field::RTp).AsFloat() == route.Fields(field::RTi).AsFloat())
       UpdateComparisonLevel(p);
 
-    UpdateSegmentDerivedValuesFrom(p, UpdateProfileRun(p, n));
+    UpdateSegmentDerivedValuesFrom(p, UpdateProfileRun(p, sh, n));
     const auto& relocated = flags.ReportEntryRelocated;
     if (relocated[0] || relocated[1]) p.Changed({.ShowRouteReport = true});
 
@@ -370,11 +371,11 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     p.BusyFlag = false;
     const int32_t project = CurrentProject(p);
     if (flags.RegenerateAll) {
-      edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
-      edit::RegeneratePlanViewOfChanges(p, ui::Shell(), project, true);
+      edit::RegenerateProfileView(p, sh, {.UpdateCrossings = true, .FitX = true, .FitY = true});
+      edit::RegeneratePlanViewOfChanges(p, sh, project, true);
     } else {
-      edit::RegenerateProfileView(p, ui::Shell());
-      edit::RegeneratePlanViewOfChanges(p, ui::Shell(), project, false);
+      edit::RegenerateProfileView(p, sh);
+      edit::RegeneratePlanViewOfChanges(p, sh, project, false);
     }
     p.BusyFlag = false;
   }
@@ -460,11 +461,10 @@ class LevelsWatch {
 
 }  // namespace
 
-size_t UpdateProfileRun(data::Program& p, int n) {
+size_t UpdateProfileRun(data::Program& p, ui::ShellServices& sh, int n) {
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
-  ui::ShellServices& sh = ui::Shell();
   Cursor& nodes = dp.TrasaPom;
   const TRecalcFlags& flags = RecalcFlags(p);
   const bool moved = flags.RegenerateAll || flags.TerrainChanged || flags.LevelChanged;
@@ -487,7 +487,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
   if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu profilu", "");
   {
     LevelsWatch watch(p, watched);
-    RecalculateRouteLevels(p, ui::Shell(), 9);
+    RecalculateRouteLevels(p, sh, 9);
   }
 
   if (moved || flags.NameChanged || flags.DatumEntryChanged) {
@@ -527,7 +527,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
     NetworkScope scope{p};
     scope.Force();
     BackToEditedNode(p);
-    if (flags.NameChanged) UpdateDirectConnections(p, ui::Shell());
+    if (flags.NameChanged) UpdateDirectConnections(p, sh);
     for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr, &nodes}) c->Refresh();
     dp.LocateProfile(0, 0, 0);
     if (moved || flags.DescriptionChanged) {
@@ -538,7 +538,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
       const int32_t from = nodes.Fields(field::Nr).AsInteger();
       if (HasConnectedProfiles(p, false)) {
         dp.LocateTrasaPomByNr(from);
-        TraceProfileRun(p, ui::Shell(), false, false);
+        TraceProfileRun(p, sh, false, false);
       }
     }
     dp.LocateProfile(0, 0, 0);
@@ -596,7 +596,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
         nodes.Edit();
         nodes.Fields(kEntryEndLevel).SetString(route.Fields(kEntryEndLevel).AsString());
         nodes.Post();
-        RecalculateRouteLevels(p, ui::Shell(), 10);
+        RecalculateRouteLevels(p, sh, 10);
         if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
           UpdateBranchConnectionData(p);
         RefreshPointDescriptions(p);
@@ -604,7 +604,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
         scope.Force();
         nodes.First();
         p.CarryOver.RouteModelSpatial = 0;
-        TraceProfileRun(p, ui::Shell(), true, false);
+        TraceProfileRun(p, sh, true, false);
         scope.Restore();
       } else if (found) {
         ChooseConnectionSlot(p, entry);

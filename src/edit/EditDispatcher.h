@@ -15,6 +15,9 @@
 namespace data {
 class Program;
 }
+namespace ui {
+class ShellServices;
+}
 
 namespace edit {
 
@@ -68,10 +71,11 @@ void JoinNodeCategoryTexts(data::Program& p);
 // ---- the road of an edit -----------------------------------------------------------------------
 
 // Entry from the route table's field handler (BusyFlag set): a terrain point's edit or a node's.
-void RouteFieldChanged(data::Program& p, int field, int pointKind);
+void RouteFieldChanged(data::Program& p, ui::ShellServices& shell, int field, int pointKind);
 // A node edit from the route cursor (source "Trasa") or the segment cursor (any other source).
-void RecomputeAfterNodeEdit(data::Program& p, int field, std::string_view source, bool all);
-// The profile-wide part of a node edit: levels, objects, connected profiles, parent of a branch.
-size_t UpdateProfileRun(data::Program& p, int field);  // the first node whose segment values may have changed
+void RecomputeAfterNodeEdit(data::Program& p, ui::ShellServices& shell, int field, std::string_view source, bool all);
+// The profile-wide part of a node edit: levels, objects, connected profiles, parent of a branch;
+// returns the first node whose segment values may have changed.
+size_t UpdateProfileRun(data::Program& p, ui::ShellServices& shell, int field);
 
 }  // namespace edit

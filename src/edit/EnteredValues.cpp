@@ -200,14 +200,14 @@ std::optional<ValueRefusal> CheckStoredText(std::string_view text, size_t chars,
   return std::nullopt;
 }
 
-void RefuseAbsurdRouteEntry(const tables::Field& field) {
+void RefuseAbsurdRouteEntry(ui::ShellServices& shell, const tables::Field& field) {
   const EntryRule rule = EntryRuleOf(field.Index());
   if (rule == EntryRule::None || field.IsNull()) return;
   const bool text = field.Type() == tables::FieldType::Alpha;
   const std::optional<ValueRefusal> refusal =
       text ? CheckEnteredText(rule, field.AsString()) : CheckEnteredNumber(rule, field.AsFloat());
   if (!refusal) return;
-  ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", refusal->Line1, refusal->Line2, false);
+  shell.ShowMessageBox("Nieodpowiednia wartość!", refusal->Line1, refusal->Line2, false);
   throw tables::SilentAbort();
 }
 

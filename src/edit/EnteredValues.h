@@ -12,6 +12,9 @@
 namespace tables {
 class Field;
 }
+namespace ui {
+class ShellServices;
+}
 
 namespace edit {
 
@@ -53,6 +56,6 @@ std::optional<ValueRefusal> CheckStoredText(std::string_view text, size_t chars,
 
 // The rule of the field's N-number applied to the value the field holds now; a refusal shows its
 // box and ends the edit with a silent abort (the field takes its previous value back).
-void RefuseAbsurdRouteEntry(const tables::Field& field);
+void RefuseAbsurdRouteEntry(ui::ShellServices& shell, const tables::Field& field);
 
 }  // namespace edit

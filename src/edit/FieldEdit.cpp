@@ -21,9 +21,9 @@ std::string FieldText(tables::Cursor& c, int field) {
   return c.Fields(field).AsString();
 }
 
-void EditCell(data::Program& p, tables::Cursor& c, const TFieldEdit& edit,
+void EditCell(data::Program& p, ui::ShellServices& shell, tables::Cursor& c, const TFieldEdit& edit,
               const std::function<void(tables::Cursor&)>& write) {
-  TCommit commit(p, edit);
+  TCommit commit(p, shell, edit);
   commit.SetOldValue(FieldText(c, edit.Field));
   c.Edit();
   write(c);
@@ -31,8 +31,8 @@ void EditCell(data::Program& p, tables::Cursor& c, const TFieldEdit& edit,
 
 }  // namespace
 
-TCommit::TCommit(data::Program& p, const TFieldEdit& edit)
-    : p_(p), action_(p.Session), route_(p), edit_(edit), previous_(State(p).Current) {
+TCommit::TCommit(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit)
+    : p_(p), shell_(shell), action_(p.Session), route_(p), edit_(edit), previous_(State(p).Current) {
   State(p_).Current = this;
 }
 
@@ -45,16 +45,24 @@ const TFieldEdit* EditUnderWay(data::Program& p) {
   return c ? &c->Edit() : nullptr;
 }
 
-void EditRouteCell(data::Program& p, const TFieldEdit& edit, const std::function<void(tables::Cursor&)>& write) {
-  EditCell(p, p.DM->Trasa, edit, write);
+ui::ShellServices& ReportingShell(data::Program& p, ui::ShellServices& started) {
+  const TCommit* c = State(p).Current;
+  return c ? c->Services() : started;
 }
 
-void EditSegmentCell(data::Program& p, const TFieldEdit& edit, const std::function<void(tables::Cursor&)>& write) {
-  EditCell(p, p.DM->Wykopy, edit, write);
+void EditRouteCell(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit,
+                  const std::function<void(tables::Cursor&)>& write) {
+  EditCell(p, shell, p.DM->Trasa, edit, write);
 }
 
-void EditProjectCell(data::Program& p, const TFieldEdit& edit, const std::function<void(tables::Cursor&)>& write) {
-  EditCell(p, p.DM->Projekty, edit, write);
+void EditSegmentCell(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit,
+                  const std::function<void(tables::Cursor&)>& write) {
+  EditCell(p, shell, p.DM->Wykopy, edit, write);
+}
+
+void EditProjectCell(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit,
+                  const std::function<void(tables::Cursor&)>& write) {
+  EditCell(p, shell, p.DM->Projekty, edit, write);
 }
 
 }  // namespace edit

@@ -14,20 +14,20 @@
 
 namespace edit {
 
-void Install(data::Program& program) {
-  AttachTableEvents(program);
+void Install(data::Program& program, ui::ShellServices& shell) {
+  AttachTableEvents(program, shell);
 }
 
-void AttachTableEvents(data::Program& p) {
+void AttachTableEvents(data::Program& p, ui::ShellServices& shell) {
   data::TDM& dm = *p.DM;
   if (dm.EventsAttached) return;
   dm.EventsAttached = true;
-  AttachProjectEvents(dm, p);
-  AttachRouteEvents(dm, p);
-  AttachSegmentEvents(dm, p);
-  AttachObjectEvents(dm, p);
-  AttachProfileEvents(dm, p);
-  AttachConfigEvents(dm, p);
+  AttachProjectEvents(dm, p, shell);
+  AttachRouteEvents(dm, p, shell);
+  AttachSegmentEvents(dm, p, shell);
+  AttachObjectEvents(dm, p, shell);
+  AttachProfileEvents(dm, p, shell);
+  AttachConfigEvents(dm, p, shell);
   // The field handlers come with a cursor's opening: one open already gets them now.
   for (tables::Cursor* c : {&dm.Projekty, &dm.Profile, &dm.Trasa, &dm.Wykopy, &dm.Obiekty, &dm.Odwierty, &dm.Warstwy,
                             &dm.CfgTxt, &dm.CfgDwg1, &dm.CfgDwg2})

@@ -17,6 +17,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "edit/DrawingViews.h"
+#include "edit/Commit.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
@@ -42,8 +43,6 @@ bool IsUtility(Cursor& c) { return c.Fields(field::ID).AsString() == "uzbr"; }
 
 using compute::OneOf;
 
-void Hint(int kind, std::string_view text) { ui::Shell().ShowHintStrip(kind, text); }
-
 void EmptyAuto(Field& dw) {
   if (dw.AsString() == "Auto") dw.SetString("");
 }
@@ -61,7 +60,7 @@ bool ColumnAdvanceOn(Program& p, ui::ControlId movedDown, std::string_view setti
 
 class ObjectEvents {
  public:
-  ObjectEvents(TDM& dm, Program& p) : dm_(dm), p_(p) {}
+  ObjectEvents(TDM& dm, Program& p, ui::ShellServices& shell) : dm_(dm), p_(p), started_(shell) {}
 
   void Attach() {
     Cursor& o = dm_.Obiekty;
@@ -121,8 +120,8 @@ class ObjectEvents {
   int TerrainRows() { return p_.DP->TerenSpr.RecordCount(); }
 
   void RegenerateViews() {
-    edit::RegeneratePlanView(p_, ui::Shell(), Project(), false);
-    edit::RegenerateProfileView(p_, ui::Shell());
+    edit::RegeneratePlanView(p_, Services(), Project(), false);
+    edit::RegenerateProfileView(p_, Services());
   }
 
   // ---- the objects list
@@ -178,8 +177,8 @@ class ObjectEvents {
   void AfterDelete() {
     if (p_.BusyFlag) return;
     p_.SetDataModified(true);
-    edit::RegenerateProfileView(p_, ui::Shell());
-    edit::RegeneratePlanView(p_, ui::Shell(), Project(), false);
+    edit::RegenerateProfileView(p_, Services());
+    edit::RegeneratePlanView(p_, Services(), Project(), false);
   }
 
   // ---- an object's position
@@ -196,7 +195,7 @@ class ObjectEvents {
   }
 
   bool Anchor(int selected) {
-    return compute::AnchorObjectToRoute(p_, ui::Shell(), selected, p_.Controls.ItemIndex(ctl::FormObiekty.RGZakres));
+    return compute::AnchorObjectToRoute(p_, Services(), selected, p_.Controls.ItemIndex(ctl::FormObiekty.RGZakres));
   }
 
   void ObjectMbChange() {
@@ -290,7 +289,8 @@ class ObjectEvents {
     BusyClearedOnThrow guard(p_);
     Cursor& o = dm_.Obiekty;
     const std::string kind = o.Fields(field::Rodz).AsString();
-    if (!kind.empty() && text::PolishUpper(o.Fields(field::Typ).AsString()) == "PLIK") CheckBlockFile(p_, kind);
+    if (!kind.empty() && text::PolishUpper(o.Fields(field::Typ).AsString()) == "PLIK")
+      CheckBlockFile(p_, Services(), kind);
     const std::string stat = o.Fields(field::Stat).AsString();
     EmptyAuto(o.Fields(field::Dw));
     const std::string dw = o.Fields(field::Dw).AsString();
@@ -377,16 +377,21 @@ class ObjectEvents {
     else
       AdvanceLayerColumn(p_, selected);
     p_.BusyFlag = false;
-    edit::RegenerateProfileView(p_, ui::Shell());
+    edit::RegenerateProfileView(p_, Services());
   }
 
   bool AnchorGeology(bool boreholes, int selected) {
-    return boreholes ? compute::AnchorBoreholeToRoute(p_, ui::Shell(), selected)
-                     : compute::AnchorLayerToRoute(p_, ui::Shell(), selected);
+    return boreholes ? compute::AnchorBoreholeToRoute(p_, Services(), selected)
+                     : compute::AnchorLayerToRoute(p_, Services(), selected);
   }
+
+  // Where the events report: the commit's shell under way, else the one installed with.
+  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
+  void Hint(int kind, std::string_view text) { Services().ShowHintStrip(kind, text); }
 
   TDM& dm_;
   Program& p_;
+  ui::ShellServices& started_;
 };
 
 void FillBoxes(Program& p, const std::array<ui::ControlId, 7>& boxes, std::string_view joined) {
@@ -449,8 +454,8 @@ void ShowLayerDetails(Program& p) {
   FillBoxes(p, ctl::FormGeologia.LP, c.Fields(field::Opis2).AsString());
 }
 
-void AttachObjectEvents(TDM& dm, Program& p) {
-  auto events = std::make_shared<ObjectEvents>(dm, p);
+void AttachObjectEvents(TDM& dm, Program& p, ui::ShellServices& shell) {
+  auto events = std::make_shared<ObjectEvents>(dm, p, shell);
   events->Attach();
   dm.KeepHandlers(std::move(events));
 }

@@ -7,11 +7,14 @@
 namespace data {
 class Program;
 class TDM;
+}
+namespace ui {
+class ShellServices;
 }  // namespace data
 
 namespace edit {
 
-void AttachObjectEvents(data::TDM& dm, data::Program& p);
+void AttachObjectEvents(data::TDM& dm, data::Program& p, ui::ShellServices& shell);
 
 // The N-number of the selected column of the objects sheet's grid on its current tab (DBGrid1,
 // DBGrid2, DBGrid3 for tabs 0..2; 0 on any other), of the boreholes grid and of the layers grid.

@@ -22,6 +22,7 @@
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "edit/DrawingViews.h"
+#include "edit/Commit.h"
 #include "edit/ProfileRecalculation.h"
 #include "edit/SegmentEvents.h"
 #include "edit/TableEventSupport.h"
@@ -47,7 +48,7 @@ std::string WithoutAuto(const std::string& s) { return text::PolishUpper(s) == "
 
 class ProfileEvents {
  public:
-  ProfileEvents(TDM& dm, Program& p) : dm_(dm), p_(p) {}
+  ProfileEvents(TDM& dm, Program& p, ui::ShellServices& shell) : dm_(dm), p_(p), started_(shell) {}
 
   void Attach() {
     Cursor& c = dm_.Profile;
@@ -92,7 +93,7 @@ class ProfileEvents {
   TDP& DP() { return *p_.DP; }
   int32_t Project() { return dm_.Projekty.Fields(field::Projekt).AsInteger(); }
   void RegenerateProfile(bool a = false, bool b = false, bool c = false) {
-    edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = a, .FitX = b, .FitY = c});
+    edit::RegenerateProfileView(p_, Services(), {.UpdateCrossings = a, .FitX = b, .FitY = c});
   }
   void RefreshAux() {
     RefreshWhenOpen(DP().ProfilePom);
@@ -107,7 +108,7 @@ class ProfileEvents {
   void EnsureFirstRoutePoint() {
     Cursor& c = Profile();
     if (!dm_.Trasa.IsEmpty()) return;
-    compute::AddFirstRoutePoint(p_, ui::Shell(), c.Fields(field::Projekt).AsInteger(),
+    compute::AddFirstRoutePoint(p_, Services(), c.Fields(field::Projekt).AsInteger(),
                                 c.Fields(field::Kolektor).AsInteger(), c.Fields(field::Profil).AsInteger(),
                                 c.Fields(field::Trasa).AsInteger());
     BusyAgain();
@@ -123,7 +124,7 @@ class ProfileEvents {
     if (p_.BusyFlag) return;
     EndStaleDeletion();
     if (c.RecordCount() >= kMaxProfilesPerProject) {
-      ui::Shell().ShowHintStrip(ui::kHintMessage, "Liczba profili w jednym projekcie została ograniczona do 2000");
+      Services().ShowHintStrip(ui::kHintMessage, "Liczba profili w jednym projekcie została ograniczona do 2000");
       throw tables::SilentAbort();
     }
   }
@@ -189,7 +190,7 @@ class ProfileEvents {
   }
 
   void AskAndDeleteBranches(Cursor& c) {
-    ui::ShellServices& sh = ui::Shell();
+    ui::ShellServices& sh = Services();
     TDP& dp = DP();
     p_.BusyFlag = true;
     const std::string id = dp.CurrentProfileId();
@@ -241,8 +242,8 @@ class ProfileEvents {
       dp.LocateProfile(k, b, t);
       dp.LocateTrasaPomByNr(point);
       if (route.Eof() || route.Fields(field::Nr).AsInteger() != point) continue;
-      ui::Shell().ShowWaitNotice("-", "Profil nr " + dp.AuxProfileId(), "-");
-      compute::DeleteBranchesAtPoint(p_, ui::Shell());
+      Services().ShowWaitNotice("-", "Profil nr " + dp.AuxProfileId(), "-");
+      compute::DeleteBranchesAtPoint(p_, Services());
     }
     Profile().Refresh();
     compute::SelectProfileByRecordNumber(*p_.DP, nr);
@@ -269,31 +270,31 @@ class ProfileEvents {
     RefreshAux();
     Cursor& c = Profile();
     const int32_t nr = c.IsEmpty() ? 0 : c.Fields(field::Nr).AsInteger();
-    compute::AnalyseNetworkStructure(p_, ui::Shell(), true);
+    compute::AnalyseNetworkStructure(p_, Services(), true);
     BusyAgain();
     RefreshAux();
     c.Refresh();
     // The project is never left without a profile.
     const bool none = c.IsEmpty();
     if (none) {
-      compute::AddProfile(p_, ui::Shell(), saved.Projekt ? saved.Projekt : Project(), 1, 0, 0);
+      compute::AddProfile(p_, Services(), saved.Projekt ? saved.Projekt : Project(), 1, 0, 0);
       c.Refresh();
       RefreshAux();
     }
     dp.LocateProfile(0, 0, 0);
-    RecalculateAllProfiles(p_, 0);
+    RecalculateAllProfiles(p_, Services(), 0);
     dm_.Trasa.Refresh();
     ApplyRouteModel();
     compute::SelectProfileByRecordNumber(*p_.DP, nr);
     BusyAgain();
-    ui::Shell().HideWaitNotice();
+    Services().HideWaitNotice();
     dm_.Trasa.Refresh();
     if (none)
-      ui::Shell().ShowHintStrip(ui::kHintMessage,
+      Services().ShowHintStrip(ui::kHintMessage,
                                 "Usunięcie pierwszego profilu powoduje automatyczne wykonanie polecenia: Dodaj profil.");
     p_.BusyFlag = false;
     RegenerateProfile(false, true, true);
-    edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
+    edit::RegeneratePlanView(p_, Services(), 0, true);
   }
 
   // ---- field changes
@@ -333,11 +334,11 @@ class ProfileEvents {
         for (Cursor* r : {&dm_.Trasa, &dp.TrasaPom, &dp.TrasaSpr}) RefreshWhenOpen(*r);
         RefreshAux();
         dp.LocateProfile(0, 0, 0);
-        RecalculateAllProfiles(p_, 0);
+        RecalculateAllProfiles(p_, Services(), 0);
         dm_.Trasa.Refresh();
         RepaintSheets();
         ApplyRouteModel();
-        ui::Shell().HideWaitNotice();
+        Services().HideWaitNotice();
       }
       p_.BusyFlag = false;
       RegenerateProfile();
@@ -348,7 +349,7 @@ class ProfileEvents {
     Edit([this] {
       Cursor& c = Profile();
       TDP& dp = DP();
-      compute::AttachProfileToOutlet(p_, ui::Shell());
+      compute::AttachProfileToOutlet(p_, Services());
       BusyAgain();
       Advance();
       dm_.Trasa.First();
@@ -362,17 +363,17 @@ class ProfileEvents {
         route.First();
         if (!pkt.empty() && !route.Eof()) route.Next();
         if (p_.CarryOver.SavedProfileKeys.Pkt == pkt || compute::HasConnectedProfiles(p_, false))
-          RecalculateAllProfiles(p_, 0);
+          RecalculateAllProfiles(p_, Services(), 0);
         else
-          RecalculateCurrentProfileAndRedraw(p_);
+          RecalculateCurrentProfileAndRedraw(p_, Services());
         BusyAgain();
         dm_.Trasa.Refresh();
         RepaintSheets();
-        edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
+        edit::RegeneratePlanView(p_, Services(), 0, true);
       }
       ApplyRouteModel();
       p_.Changed({.Captions = true});
-      ui::Shell().HideWaitNotice();
+      Services().HideWaitNotice();
       p_.BusyFlag = false;
     });
   }
@@ -406,7 +407,7 @@ class ProfileEvents {
       RefreshAux();
       p_.BusyFlag = false;
       RegenerateProfile();
-      edit::RegeneratePlanView(p_, ui::Shell(), Project(), false);
+      edit::RegeneratePlanView(p_, Services(), Project(), false);
     });
   }
 
@@ -416,9 +417,9 @@ class ProfileEvents {
       CopyMainProfileValuesToProject(p_, 27);
       Advance();
       RefreshAux();
-      RecalculateProfileAfterChange(p_);
+      RecalculateProfileAfterChange(p_, Services());
       BusyAgain();
-      ui::Shell().HideWaitNotice();
+      Services().HideWaitNotice();
       p_.BusyFlag = false;
       RegenerateProfile();
     });
@@ -475,9 +476,9 @@ class ProfileEvents {
     Edit([this] {
       StoreDirection(field::Typ);
       ShowSegmentDirectionLabels(p_.Controls);
-      RecalculateProfileAfterChange(p_);
+      RecalculateProfileAfterChange(p_, Services());
       BusyAgain();
-      ui::Shell().HideWaitNotice();
+      Services().HideWaitNotice();
       p_.BusyFlag = false;
       RegenerateProfile();
     });
@@ -496,9 +497,9 @@ class ProfileEvents {
       PostWhenEditing(Profile());
       Advance();
       RefreshAux();
-      ReapplyCatalogueCards(p_);
+      ReapplyCatalogueCards(p_, Services());
       BusyAgain();
-      ui::Shell().HideWaitNotice();
+      Services().HideWaitNotice();
       p_.BusyFlag = false;
       RegenerateProfile();
     });
@@ -510,7 +511,7 @@ class ProfileEvents {
       Advance();
       RefreshAux();
       p_.BusyFlag = false;
-      edit::RegeneratePlanView(p_, ui::Shell(), Project(), false);
+      edit::RegeneratePlanView(p_, Services(), Project(), false);
     });
   }
 
@@ -531,7 +532,7 @@ class ProfileEvents {
       PostWhenEditing(Profile());
       RefreshAux();
       DP().LocateProfile(0, 0, 0);
-      RecalculateAfterSettingChange(p_);
+      RecalculateAfterSettingChange(p_, Services());
       BusyAgain();
       Profile().Refresh();
       p_.BusyFlag = false;
@@ -539,8 +540,12 @@ class ProfileEvents {
     });
   }
 
+  // Where the events report: the commit's shell under way, else the one installed with.
+  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
+
   TDM& dm_;
   Program& p_;
+  ui::ShellServices& started_;
   std::unique_ptr<tables::Session::ActionScope> deletion_;
 };
 
@@ -607,8 +612,8 @@ void CopyMainProfileValuesToProject(Program& p, int kind) {
   p.DM->Projekty.Refresh();
 }
 
-void AttachProfileEvents(TDM& dm, Program& p) {
-  auto events = std::make_shared<ProfileEvents>(dm, p);
+void AttachProfileEvents(TDM& dm, Program& p, ui::ShellServices& shell) {
+  auto events = std::make_shared<ProfileEvents>(dm, p, shell);
   events->Attach();
   dm.KeepHandlers(std::move(events));
 }

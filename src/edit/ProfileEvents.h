@@ -10,6 +10,9 @@
 namespace data {
 class Program;
 class TDM;
+}
+namespace ui {
+class ShellServices;
 }  // namespace data
 
 namespace edit {
@@ -17,7 +20,7 @@ namespace edit {
 // The most profiles one project takes from the network sheet.
 inline constexpr int kMaxProfilesPerProject = 2000;
 
-void AttachProfileEvents(data::TDM& dm, data::Program& p);
+void AttachProfileEvents(data::TDM& dm, data::Program& p, ui::ShellServices& shell);
 
 // The N-number of the selected column of the network sheet's grid on its active page (DBGrid1,
 // DBGrid2, DBGrid3 for pages 0..2); 0 on any other.

@@ -41,16 +41,16 @@ bool HasProfiles(data::Program& p) {
 
 // The current profile's own values, on the auxiliary cursors: terrain, datum, levels, its
 // connection data (a branch with an outlet takes them from its parent) and descriptions.
-void RecomputeAuxProfile(data::Program& p, int callerTag) {
+void RecomputeAuxProfile(data::Program& p, ui::ShellServices& sh, int callerTag) {
   data::TDP& dp = *p.DP;
   LoadLabelDictionary(p);
   for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr}) edit::RefreshWhenOpen(*c);
   dp.LocateProfile(0, 0, 0);
   edit::RefreshWhenOpen(dp.TerenSpr);
   int count = dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0;
-  UpdateRouteTerrainLevels(p, ui::Shell(), count, true);
+  UpdateRouteTerrainLevels(p, sh, count, true);
   UpdateComparisonLevel(p);
-  RecalculateRouteLevels(p, ui::Shell(), callerTag);
+  RecalculateRouteLevels(p, sh, callerTag);
   if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
     UpdateBranchConnectionData(p);
   RefreshPointDescriptions(p);
@@ -86,7 +86,7 @@ void RefreshMainCursors(data::Program& p) {
 
 }  // namespace
 
-void RecalculateProfileAfterChange(data::Program& p) {
+void RecalculateProfileAfterChange(data::Program& p, ui::ShellServices& sh) {
   data::TDP& dp = *p.DP;
   // Clear at the end however the run ends; the caller sets it again for what follows.
   struct BusyUntilEnd {
@@ -97,7 +97,7 @@ void RecalculateProfileAfterChange(data::Program& p) {
   PostWhenEditing(p.DM->Profile);
   dp.LocateProfile(0, 0, 0);
   LoadLabelDictionary(p);
-  RecalculateRouteLevels(p, ui::Shell(), 1);
+  RecalculateRouteLevels(p, sh, 1);
   RefreshPointDescriptions(p);
   RefreshWhenOpen(dp.ProfilePom);
   RefreshWhenOpen(dp.ProfileSpr);
@@ -105,31 +105,30 @@ void RecalculateProfileAfterChange(data::Program& p) {
   // A run that only follows levels starts with the moved-lengths flag clear.
   p.CarryOver.RouteModelSpatial = 0;
   dp.TrasaPom.First();
-  TraceProfileRun(p, ui::Shell(), true, false);
+  TraceProfileRun(p, sh, true, false);
   dp.LocateProfile(0, 0, 0);
   RefreshWhenOpen(p.DM->Profile);
   RefreshWhenOpen(p.DM->Trasa);
   data::ApplyRouteModel();
-  ui::Shell().HideWaitNotice();
+  sh.HideWaitNotice();
 }
 
-void RecalculateCurrentProfileAndRedraw(data::Program& p) {
+void RecalculateCurrentProfileAndRedraw(data::Program& p, ui::ShellServices& sh) {
   if (!HasProfiles(p)) return;
   {
     data::BusyScope busy(p);
-    RecomputeAuxProfile(p, 5);
+    RecomputeAuxProfile(p, sh, 5);
     RefreshMainCursors(p);
   }
   const int32_t project = p.DM->Projekty.Fields(field::Projekt).AsInteger();
-  edit::RegenerateProfileView(p, ui::Shell(), {.FitY = true});
-  edit::RegeneratePlanView(p, ui::Shell(), project, false);
+  edit::RegenerateProfileView(p, sh, {.FitY = true});
+  edit::RegeneratePlanView(p, sh, project, false);
 }
 
-void RunPendingRecalculation(data::Program& p) {
+void RunPendingRecalculation(data::Program& p, ui::ShellServices& sh) {
   ui::Controls& ui = p.Controls;
   if (!HasProfiles(p) || ui.Text(ctl::FormMain.STxtObliczenia) == kStatusDone) return;
   data::TDP& dp = *p.DP;
-  ui::ShellServices& sh = ui::Shell();
   {
     data::BusyScope busy(p);
     // The connected profiles follow whichever scope was chosen.
@@ -140,7 +139,7 @@ void RunPendingRecalculation(data::Program& p) {
     dp.LocateProfile(0, 0, 0);
     sh.ShowWaitNotice("Projekt " + std::to_string(p.DM->Projekty.Fields(field::Projekt).AsInteger()),
                       "Przebieg profilu nr " + dp.AuxProfileId(), "");
-    RecomputeAuxProfile(p, 4);
+    RecomputeAuxProfile(p, sh, 4);
     // From the first node, or the second when the profile starts at an outlet.
     Cursor& nodes = dp.TrasaPom;
     nodes.First();
@@ -148,7 +147,7 @@ void RunPendingRecalculation(data::Program& p) {
     if (HasConnectedProfiles(p, false)) {
       p.CarryOver.RouteModelSpatial = 0;
       nodes.First();
-      TraceProfileRun(p, ui::Shell(), true, false);
+      TraceProfileRun(p, sh, true, false);
     }
     dp.LocateProfile(0, 0, 0);
     RefreshMainCursors(p);
@@ -158,12 +157,12 @@ void RunPendingRecalculation(data::Program& p) {
   sh.HideWaitNotice();
 }
 
-void SelectAllProfilesScope(data::Program& p) {
+void SelectAllProfilesScope(data::Program& p, ui::ShellServices& sh) {
   ui::Controls& ui = p.Controls;
   ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
   ui.SetChecked(ctl::FormMain.RBProfileAll, true);
-  RunPendingRecalculation(p);
-  edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true, .FitX = true});
+  RunPendingRecalculation(p, sh);
+  edit::RegenerateProfileView(p, sh, {.UpdateCrossings = true, .FitX = true});
 }
 
 namespace {
@@ -172,12 +171,12 @@ int32_t ProjectNumber(data::Program& p) { return p.DM->Projekty.Fields(field::Pr
 
 // The profile at ProfilePom computed as a whole (terrain, datum, levels, its connection data and
 // the items along it), then the profiles connected to it traced after it.
-void RecomputeCollector(data::Program& p, int mode) {
+void RecomputeCollector(data::Program& p, ui::ShellServices& sh, int mode) {
   data::TDP& dp = *p.DP;
   edit::RefreshWhenOpen(dp.TerenSpr);
-  UpdateRouteTerrainLevels(p, ui::Shell(), dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
+  UpdateRouteTerrainLevels(p, sh, dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
   UpdateComparisonLevel(p);
-  RecalculateRouteLevels(p, ui::Shell(), 3);
+  RecalculateRouteLevels(p, sh, 3);
   UpdateBranchConnectionData(p);
   RefreshPointDescriptions(p);
   Cursor& nodes = dp.TrasaPom;
@@ -186,16 +185,15 @@ void RecomputeCollector(data::Program& p, int mode) {
   if (HasConnectedProfiles(p, mode != 0)) {
     p.CarryOver.RouteModelSpatial = 0;
     nodes.First();
-    TraceProfileRun(p, ui::Shell(), true, mode != 0);
+    TraceProfileRun(p, sh, true, mode != 0);
   }
 }
 
 }  // namespace
 
-void RecalculateAllProfiles(data::Program& p, int mode) {
+void RecalculateAllProfiles(data::Program& p, ui::ShellServices& sh, int mode) {
   if (!HasProfiles(p)) return;
   ui::Controls& ui = p.Controls;
-  ui::ShellServices& sh = ui::Shell();
   data::TDP& dp = *p.DP;
   {
     data::BusyScope busy(p);
@@ -221,7 +219,7 @@ void RecalculateAllProfiles(data::Program& p, int mode) {
       dp.LocateProject(0);
       if (!GoToAuxProfile(p, c.Kolektor, 0, c.Trasa)) continue;
       sh.ShowWaitNotice(project, "Przebieg profilu nr " + dp.AuxProfileId(), "");
-      RecomputeCollector(p, mode);
+      RecomputeCollector(p, sh, mode);
     }
 
     dp.LocateProject(0);
@@ -235,13 +233,12 @@ void RecalculateAllProfiles(data::Program& p, int mode) {
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
     if (mode == 0) sh.HideWaitNotice();
   }
-  edit::RegeneratePlanView(p, ui::Shell(), ProjectNumber(p), false);
+  edit::RegeneratePlanView(p, sh, ProjectNumber(p), false);
 }
 
-void ReapplyCatalogueCards(data::Program& p) {
+void ReapplyCatalogueCards(data::Program& p, ui::ShellServices& sh) {
   if (!HasProfiles(p)) return;
   data::TDP& dp = *p.DP;
-  ui::ShellServices& sh = ui::Shell();
   {
     data::BusyScope busy(p);
     sh.ShowWaitNotice("Projekt " + std::to_string(ProjectNumber(p)), "Zmiana kart katalogowych", "");
@@ -269,17 +266,17 @@ void ReapplyCatalogueCards(data::Program& p) {
     }
     p.CatalogueTextsChanged = 0;
   }
-  RecalculateAllProfiles(p, 0);
+  RecalculateAllProfiles(p, sh, 0);
   p.Changed({.Captions = true});
 }
 
-void RecalculateAfterSettingChange(data::Program& p) {
+void RecalculateAfterSettingChange(data::Program& p, ui::ShellServices& sh) {
   if (!HasProfiles(p)) return;
   if (p.ProjectDefaultsChanged) {
-    ReapplyCatalogueCards(p);
+    ReapplyCatalogueCards(p, sh);
     p.ProjectDefaultsChanged = false;
   } else {
-    RecalculateAllProfiles(p, 0);
+    RecalculateAllProfiles(p, sh, 0);
   }
   p.Changed({.Captions = true});
 }

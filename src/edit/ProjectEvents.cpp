@@ -14,6 +14,7 @@
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "edit/Commit.h"
 #include "edit/CurrentProfile.h"
 #include "edit/DrawingViews.h"
 #include "edit/ProfileRecalculation.h"
@@ -39,10 +40,6 @@ double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 int32_t CurrentProject(Program& p) { return p.DM->Projekty.Fields(field::Projekt).AsInteger(); }
 
-void RegenerateProfile(Program& p, bool crossings, bool extents) {
-  edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = crossings, .FitX = extents, .FitY = extents});
-}
-
 // A title block or block name from project data names a file in the blocks folder only when it
 // is a bare file name.
 bool BareFileName(std::string_view name) {
@@ -51,7 +48,7 @@ bool BareFileName(std::string_view name) {
 
 class ProjectEvents {
  public:
-  ProjectEvents(TDM& dm, Program& p) : dm_(dm), p_(p) {}
+  ProjectEvents(TDM& dm, Program& p, ui::ShellServices& shell) : dm_(dm), p_(p), started_(shell) {}
 
   void Attach() {
     auto refuse = [this](Cursor&) {
@@ -99,7 +96,7 @@ class ProjectEvents {
     const int32_t project = CurrentProject(p_);
     if (p_.DP->ProjektyPom.Active() && p_.DP->ProjektyPom.Fields(field::Projekt).AsInteger() != project)
       p_.DP->LocateProject(project);
-    ApplyCurrentProject(p_);
+    ApplyCurrentProject(p_, Services());
   }
 
   // The common frame of the simple field handlers: BusyFlag set, `before` (values written before
@@ -123,15 +120,15 @@ class ProjectEvents {
 
   void IDChange(Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple()) edit::RegeneratePlanView(p_, ui::Shell(), CurrentProject(p_), true);
+    if (Simple()) edit::RegeneratePlanView(p_, Services(), CurrentProject(p_), true);
   }
   void XChange(Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple()) RegenerateProfile(p_, false, true);
+    if (Simple()) RegenerateProfile(false, true);
   }
   void RN1Change(Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple()) RegenerateProfile(p_, false, true);
+    if (Simple()) RegenerateProfile(false, true);
   }
   void StatChange(Field&) {
     tables::Session::ActionScope action(p_.Session);
@@ -150,12 +147,12 @@ class ProjectEvents {
                                dm_.Profile.Refresh();
                                dp.LocateProfile(0, 0, 0);
                              });
-    if (done) RegenerateProfile(p_, false, true);
+    if (done) RegenerateProfile(false, true);
   }
 
   void RC1Change(Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple([] {}, [&] { RecalculateAfterSettingChange(p_); })) RegenerateProfile(p_, false, false);
+    if (Simple([] {}, [&] { RecalculateAfterSettingChange(p_, Services()); })) RegenerateProfile(false, false);
   }
 
   void K3Change(Field& f) {
@@ -182,16 +179,16 @@ class ProjectEvents {
   void TypChange(Field&) {
     if (p_.BusyFlag) return;
     tables::Session::ActionScope action(p_.Session);
-    ui::Shell().ShowHintStrip(ui::kHintTip, "Parametry projektu można zapisać jako domyślne dla nowych projektów.");
-    ui::Shell().Pause(1500);
+    Services().ShowHintStrip(ui::kHintTip, "Parametry projektu można zapisać jako domyślne dla nowych projektów.");
+    Services().Pause(1500);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
     PostWhenEditing(dm_.Projekty);
     p_.DP->ProjektyPom.Refresh();
     p_.ProjectDefaultsChanged = true;
-    RecalculateAfterSettingChange(p_);
+    RecalculateAfterSettingChange(p_, Services());
     p_.BusyFlag = false;
-    RegenerateProfile(p_, false, false);
+    RegenerateProfile(false, false);
   }
 
   void PktChange(Field& f) {
@@ -205,21 +202,21 @@ class ProjectEvents {
     const bool exists = BareFileName(name) && !folder.empty() &&
                         files::FindCaseInsensitive(std::filesystem::path(folder), name + ".dwg").has_value();
     if (!exists && !name.empty()) {
-      ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", "Nie znaleziono pliku tabelki: " + name + ".dwg",
+      Services().ShowMessageBox("Nieodpowiednia wartość!", "Nie znaleziono pliku tabelki: " + name + ".dwg",
                                  "Aktualny katalog bloków: " + folder, true);
       dm_.Projekty.Cancel();
       p_.BusyFlag = false;
-      RegenerateProfile(p_, false, false);
+      RegenerateProfile(false, false);
       return;
     }
     PostWhenEditing(dm_.Projekty);
     p_.DP->ProjektyPom.Refresh();
     if (exists) {
-      ui::Shell().ShowHintStrip(ui::kHintMessage, "Odnaleziono plik tabelki:  " + shown);
-      ui::Shell().Pause(2000);
+      Services().ShowHintStrip(ui::kHintMessage, "Odnaleziono plik tabelki:  " + shown);
+      Services().Pause(2000);
     }
     p_.BusyFlag = false;
-    RegenerateProfile(p_, false, false);
+    RegenerateProfile(false, false);
   }
 
   void RodzChange(Field& f) {
@@ -230,7 +227,7 @@ class ProjectEvents {
     const std::string rodz = f.AsString();
     const std::optional<TerrainShiftCommand> command = ParseTerrainShiftCommand(rodz);
     if (command && command->Refusal) {
-      ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", command->Refusal->Line1, command->Refusal->Line2, false);
+      Services().ShowMessageBox("Nieodpowiednia wartość!", command->Refusal->Line1, command->Refusal->Line2, false);
       dm_.Projekty.Cancel();
       p_.BusyFlag = false;
       return;
@@ -240,17 +237,17 @@ class ProjectEvents {
     dp.ProjektyPom.Refresh();
     if (!command) {
       p_.BusyFlag = false;
-      RegenerateProfile(p_, false, false);
+      RegenerateProfile(false, false);
       return;
     }
     const ui::TModalAnswer answer =
-        ui::Shell().AskYesNo("Edycja", std::string("Zmiana terenu ") + (command->Design ? "projektowanego" : "istniejącego"),
+        Services().AskYesNo("Edycja", std::string("Zmiana terenu ") + (command->Design ? "projektowanego" : "istniejącego"),
                              std::string(command->Raise ? "Podwyższenie" : "Obniżenie") + " rzędnych o " + command->Amount);
     if (answer == ui::TModalAnswer::Yes) ShiftTerrain(*command);
     dp.LocateProfile(0, 0, 0);
-    RecalculateAfterSettingChange(p_);
+    RecalculateAfterSettingChange(p_, Services());
     p_.BusyFlag = false;
-    RegenerateProfile(p_, false, false);
+    RegenerateProfile(false, false);
   }
 
   void ShiftTerrain(const TerrainShiftCommand& command) {
@@ -269,12 +266,19 @@ class ProjectEvents {
         rows.Post();
       }
       int count = dp.TerenSpr.RecordCount();
-      compute::UpdateRouteTerrainLevels(p_, ui::Shell(), count, true);
+      compute::UpdateRouteTerrainLevels(p_, Services(), count, true);
     }
+  }
+
+  // Where the events report: the commit's shell under way, else the one installed with.
+  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
+  void RegenerateProfile(bool crossings, bool extents) {
+    edit::RegenerateProfileView(p_, Services(), {.UpdateCrossings = crossings, .FitX = extents, .FitY = extents});
   }
 
   TDM& dm_;
   Program& p_;
+  ui::ShellServices& started_;
 };
 
 }  // namespace
@@ -316,8 +320,8 @@ std::optional<TerrainShiftCommand> ParseTerrainShiftCommand(std::string_view rod
   return command;
 }
 
-void AttachProjectEvents(TDM& dm, Program& p) {
-  auto events = std::make_shared<ProjectEvents>(dm, p);
+void AttachProjectEvents(TDM& dm, Program& p, ui::ShellServices& shell) {
+  auto events = std::make_shared<ProjectEvents>(dm, p, shell);
   events->Attach();
   // The cursors' handlers call the object: it lives as long as the module.
   dm.KeepHandlers(std::move(events));

@@ -11,12 +11,15 @@
 namespace data {
 class Program;
 class TDM;
+}
+namespace ui {
+class ShellServices;
 }  // namespace data
 
 namespace edit {
 
 // Installs the handlers on the main set's cursors (field handlers once the cursors are open).
-void AttachProjectEvents(data::TDM& dm, data::Program& p);
+void AttachProjectEvents(data::TDM& dm, data::Program& p, ui::ShellServices& shell);
 
 // A trench's wall as the project row keeps it: the angle K3 in degrees (90 = vertical walls) and
 // its tangent K4; an empty value is nullopt.

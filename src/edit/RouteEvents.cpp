@@ -47,8 +47,6 @@ using compute::OneOf;
 
 [[noreturn]] void Refuse() { throw tables::SilentAbort(); }
 
-void Hint(int kind, std::string_view text) { ui::Shell().ShowHintStrip(kind, text); }
-
 // The well-dimension texts SK1..SK10 in the route grid's field numbering.
 constexpr int kSK1 = 139, kSK10 = 148;
 // Fields whose change only needs the row posted and the profile drawn again: Dw, the on-sheet
@@ -57,7 +55,7 @@ constexpr int kEditorAngleMarker = 61;
 
 class RouteEvents {
  public:
-  RouteEvents(TDM& dm, Program& p) : dm_(dm), p_(p) {}
+  RouteEvents(TDM& dm, Program& p, ui::ShellServices& shell) : dm_(dm), p_(p), started_(shell) {}
 
   void Attach() {
     Cursor& t = dm_.Trasa;
@@ -90,7 +88,7 @@ class RouteEvents {
 
   void PktChange(Field& f) {
     if (p_.BusyFlag) return;
-    RefuseAbsurdRouteEntry(f);
+    RefuseAbsurdRouteEntry(Services(), f);
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
@@ -103,10 +101,11 @@ class RouteEvents {
       if (n == kEditorAngleMarker) RefreshLabelAngle(t);
       PostWhenEditing(t);
       p_.BusyFlag = false;
-      edit::RegenerateProfileView(p_, ui::Shell());
+      edit::RegenerateProfileView(p_, Services());
     } else {
-      if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK") CheckBlockFile(p_, t.Fields(field::Rodz).AsString());
-      RouteFieldChanged(p_, n, edit ? edit->PointKind : TFieldEdit().PointKind);
+      if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK")
+        CheckBlockFile(p_, Services(), t.Fields(field::Rodz).AsString());
+      RouteFieldChanged(p_, Services(), n, edit ? edit->PointKind : TFieldEdit().PointKind);
     }
     p_.BusyFlag = false;
     AdvanceRouteColumn(p_, n);
@@ -266,7 +265,7 @@ class RouteEvents {
       Refuse();
     }
     if (id == "PW") {
-      ui::Shell().ShowMessageBox("Niedozwolone polecenie:", "Do tego punktu są włączone inne profile,",
+      Services().ShowMessageBox("Niedozwolone polecenie:", "Do tego punktu są włączone inne profile,",
                                  "należy rozłączyć profile lub zmienić ich wyloty.", false);
       Refuse();
     }
@@ -274,7 +273,7 @@ class RouteEvents {
       const std::string name = t.Fields(field::Pkt).AsString();
       const std::string line1 = "Usunięty zostanie punkt: " + name + " wyznaczający odcinek: " +
                                 t.Fields(field::OtherEnd(field::Pkt)).AsString() + "-" + name;
-      if (ui::Shell().AskYesNo("Potwierdzenie usunięcia punktu trasy!", line1,
+      if (Services().AskYesNo("Potwierdzenie usunięcia punktu trasy!", line1,
                                "Nowy odcinek utworzony zostanie z punktów sąsiednich.") == ui::TModalAnswer::No)
         Refuse();
       p_.CarryOver.NodeDeletePending = 1;
@@ -304,7 +303,7 @@ class RouteEvents {
     dp.LocateProfile(0, 0, 0);
 
     if (t.RecordCount() >= 2) {
-      ui::Shell().ShowWaitNotice("", "Aktualizacja przebiegu terenu", "");
+      Services().ShowWaitNotice("", "Aktualizacja przebiegu terenu", "");
       if (p_.CarryOver.NodeDeletePending)
         while (!t.Eof() && !IsNode(t)) t.Next();
       data::RouteEdit(p_).EditedNodeKey = t.Fields(field::PZ).AsInteger();
@@ -326,7 +325,7 @@ class RouteEvents {
         data::RouteEdit(p_).RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
         dp.LocateTrasaPomByNr(nr);
         compute::ComputeSegmentFromCoordinates(dp);
-        compute::ApplyRouteLengthChange(p_, ui::Shell(), 1, data::RouteEdit(p_).EditedNodeKey, data::RouteEdit(p_).RouteLastKey, 0.0, 0.0);
+        compute::ApplyRouteLengthChange(p_, Services(), 1, data::RouteEdit(p_).EditedNodeKey, data::RouteEdit(p_).RouteLastKey, 0.0, 0.0);
 
         t.Refresh();
         dp.ProfilePom.Refresh();
@@ -335,7 +334,7 @@ class RouteEvents {
         dp.LocateTrasaPomByNr(nr);
         if (compute::HasConnectedProfiles(p_, false)) {
           dp.LocateTrasaPomByNr(nr);
-          compute::TraceProfileRun(p_, ui::Shell(), false, false);
+          compute::TraceProfileRun(p_, Services(), false, false);
         }
         dp.LocateProfile(0, 0, 0);
         dp.LocateTrasaPomByNr(nr);
@@ -355,10 +354,10 @@ class RouteEvents {
     compute::UpdateSegmentDerivedValues(p_);
     dp.TerenSpr.Refresh();
     int count = dp.TerenSpr.RecordCount();
-    compute::UpdateRouteTerrainLevels(p_, ui::Shell(), count, false);
+    compute::UpdateRouteTerrainLevels(p_, Services(), count, false);
     compute::UpdateComparisonLevel(p_);
     p_.BusyFlag = true;
-    compute::RecalculateRouteLevels(p_, ui::Shell(), 2);
+    compute::RecalculateRouteLevels(p_, Services(), 2);
     // The items were placed by the length change, before the terrain and the levels followed the
     // merged segment: their terrain and pipe levels are taken again, as after any node edit.
     if (p_.CarryOver.NodeDeletePending && t.RecordCount() >= 2) compute::RefreshPointDescriptions(p_);
@@ -371,9 +370,9 @@ class RouteEvents {
       Hint(ui::kHintWarning, RelocationHint(data::RouteEdit(p_).RelocatedTerrainCount, data::RouteEdit(p_).RelocatedObjectCount));
 
     p_.BusyFlag = false;
-    edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitY = true});
-    edit::RegeneratePlanView(p_, ui::Shell(), dm_.Projekty.Fields(field::Projekt).AsInteger(), true);
-    ui::Shell().HideWaitNotice();
+    edit::RegenerateProfileView(p_, Services(), {.UpdateCrossings = true, .FitY = true});
+    edit::RegeneratePlanView(p_, Services(), dm_.Projekty.Fields(field::Projekt).AsInteger(), true);
+    Services().HideWaitNotice();
     p_.BusyFlag = false;
   }
 
@@ -403,8 +402,13 @@ class RouteEvents {
     objects.First();
   }
 
+  // Where the events report: the commit's shell under way, else the one installed with.
+  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
+  void Hint(int kind, std::string_view text) { Services().ShowHintStrip(kind, text); }
+
   TDM& dm_;
   Program& p_;
+  ui::ShellServices& started_;
 };
 
 }  // namespace
@@ -452,8 +456,8 @@ std::string RelocationHint(int32_t terrainPoints, int32_t objects) {
   return "Niezbędna jest korekta lokalizacji " + a + b + c + "   (zaznaczone znakiem: ~ )";
 }
 
-void AttachRouteEvents(TDM& dm, Program& p) {
-  auto events = std::make_shared<RouteEvents>(dm, p);
+void AttachRouteEvents(TDM& dm, Program& p, ui::ShellServices& shell) {
+  auto events = std::make_shared<RouteEvents>(dm, p, shell);
   events->Attach();
   dm.KeepHandlers(std::move(events));
 }

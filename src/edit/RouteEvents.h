@@ -8,11 +8,14 @@
 namespace data {
 class Program;
 class TDM;
+}
+namespace ui {
+class ShellServices;
 }  // namespace data
 
 namespace edit {
 
-void AttachRouteEvents(data::TDM& dm, data::Program& p);
+void AttachRouteEvents(data::TDM& dm, data::Program& p, ui::ShellServices& shell);
 
 // The field that takes the focus after an entry into field n of the route grid (-1: none). The
 // map depends on the route sheet's "Przestrzeń" and the main window's "Wsp. geodezyjne".

@@ -35,24 +35,22 @@ constexpr int kOK2 = field::OtherEnd(field::K2);  // 59
 constexpr int kODn = field::OtherEnd(field::Dn);  // 69
 constexpr int kODw = derived::OtherEnd(derived::Dw);  // _ODw, the width in force
 
-void Regenerate(Program& p) { edit::RegenerateProfileView(p, ui::Shell()); }
-
 class SegmentEvents {
  public:
-  SegmentEvents(TDM& dm, Program& p) : dm_(dm), p_(p) {}
+  SegmentEvents(TDM& dm, Program& p, ui::ShellServices& shell) : dm_(dm), p_(p), started_(shell) {}
 
   void Attach() {
     Cursor& w = dm_.Wykopy;
     w.BeforeInsert = [this](Cursor&) {
       if (p_.BusyFlag) return;
-      ui::Shell().ShowHintStrip(ui::kHintAdvice,
-                                "Nieodpowiednie miejsce polecenia. Dostawienie odcinka możliwe jest w grupie TRASA.");
+      Services().ShowHintStrip(ui::kHintAdvice,
+                            "Nieodpowiednie miejsce polecenia. Dostawienie odcinka możliwe jest w grupie TRASA.");
       throw tables::SilentAbort();
     };
     w.BeforeDelete = [this](Cursor&) {
       if (p_.BusyFlag) return;
-      ui::Shell().ShowHintStrip(ui::kHintAdvice,
-                                "Nieodpowiednie miejsce polecenia. Skasowanie odcinka możliwe jest w grupie TRASA.");
+      Services().ShowHintStrip(ui::kHintAdvice,
+                            "Nieodpowiednie miejsce polecenia. Skasowanie odcinka możliwe jest w grupie TRASA.");
       throw tables::SilentAbort();
     };
     w.BeforeEdit = [this](Cursor&) { BeforeEdit(); };
@@ -118,7 +116,7 @@ class SegmentEvents {
   // A segment entry that changes levels, slopes or the pipe: the route engine's road.
   void ORC1Change(Field& f) {
     if (p_.BusyFlag) return;
-    RefuseAbsurdRouteEntry(f);
+    RefuseAbsurdRouteEntry(Services(), f);
     Cursor& w = dm_.Wykopy;
     if (!IsNode(w)) return;
     tables::Session::ActionScope action(p_.Session);
@@ -137,7 +135,7 @@ class SegmentEvents {
     dp.LocateProject(dm_.Projekty.Fields(field::Projekt).AsInteger());
     dp.LocateProfile(0, 0, 0);
     p_.BusyFlag = false;
-    RecomputeAfterNodeEdit(p_, n, "Odcinki", false);
+    RecomputeAfterNodeEdit(p_, Services(), n, "Odcinki", false);
     AdvanceSegmentColumn(p_, n);
   }
 
@@ -154,7 +152,7 @@ class SegmentEvents {
     AdvanceSegmentColumn(p_, n);
     dm_.Trasa.Refresh();
     p_.BusyFlag = false;
-    Regenerate(p_);
+    Regenerate();
   }
 
   // The wall angle and slope rules run only on a trench that has a width.
@@ -173,7 +171,7 @@ class SegmentEvents {
     } else {
       w.Fields(field::K3).Clear();
       w.Fields(field::K4).Clear();
-      ui::Shell().ShowHintStrip(ui::kHintAdvice, "Obliczenia nie są wykonywane jeżeli szerokość wykopu wynosi zero.");
+      Services().ShowHintStrip(ui::kHintAdvice, "Obliczenia nie są wykonywane jeżeli szerokość wykopu wynosi zero.");
     }
     if (w.State() == tables::DataSetState::Edit) w.Post();
     const int n = EditedField(f);
@@ -204,21 +202,26 @@ class SegmentEvents {
   }
 
   void MatChange(Field& f) {
-    if (PostSegmentValue(f, false)) Regenerate(p_);
+    if (PostSegmentValue(f, false)) Regenerate();
   }
 
   void OK1Change(Field& f) {
-    if (PostSegmentValue(f, true)) Regenerate(p_);
+    if (PostSegmentValue(f, true)) Regenerate();
   }
 
   // A pipe's plan labels: only the plan is drawn again.
   void RC3Change(Field& f) {
     if (PostSegmentValue(f, false))
-      edit::RegeneratePlanView(p_, ui::Shell(), dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
+      edit::RegeneratePlanView(p_, Services(), dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
   }
+
+  // Where the events report: the commit's shell under way, else the one installed with.
+  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
+  void Regenerate() { edit::RegenerateProfileView(p_, Services()); }
 
   TDM& dm_;
   Program& p_;
+  ui::ShellServices& started_;
 };
 
 }  // namespace
@@ -332,8 +335,8 @@ void SeekWykopyRow(Program& p, int32_t key) {
   }
 }
 
-void AttachSegmentEvents(TDM& dm, Program& p) {
-  auto events = std::make_shared<SegmentEvents>(dm, p);
+void AttachSegmentEvents(TDM& dm, Program& p, ui::ShellServices& shell) {
+  auto events = std::make_shared<SegmentEvents>(dm, p, shell);
   events->Attach();
   dm.KeepHandlers(std::move(events));
 }

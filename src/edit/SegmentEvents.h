@@ -11,11 +11,14 @@
 namespace data {
 class Program;
 class TDM;
+}
+namespace ui {
+class ShellServices;
 }  // namespace data
 
 namespace edit {
 
-void AttachSegmentEvents(data::TDM& dm, data::Program& p);
+void AttachSegmentEvents(data::TDM& dm, data::Program& p, ui::ShellServices& shell);
 
 // The trench wall rules of segments and profiles (a segment's trench of width 0 takes neither
 // value): after an entered angle, an empty one empties the slope, one outside (0, 90] becomes 90,

@@ -37,14 +37,14 @@ std::string ConfigText(Program& p, std::string_view name) {
   return f ? f->AsString() : std::string();
 }
 
-void CheckBlockFile(Program& p, std::string_view name) {
+void CheckBlockFile(Program& p, ui::ShellServices& shell, std::string_view name) {
   const std::string folder = ConfigText(p, "Path6");
   const std::string extension = drawing::SelectedBlockFileExtension(p);
   const bool bare = !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
   if (bare && !folder.empty() && files::FindCaseInsensitive(std::filesystem::path(folder), std::string(name) + extension))
-    ui::Shell().HideHintStrip();
+    shell.HideHintStrip();
   else
-    ui::Shell().ShowHintStrip(ui::kHintMessage, "Nie odnaleziono pliku:  " + folder + "/" + std::string(name) + extension);
+    shell.ShowHintStrip(ui::kHintMessage, "Nie odnaleziono pliku:  " + folder + "/" + std::string(name) + extension);
 }
 
 bool IsNode(tables::Cursor& route) {

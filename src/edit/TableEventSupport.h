@@ -13,6 +13,10 @@
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
 
+namespace ui {
+class ShellServices;
+}
+
 namespace edit {
 
 inline void PostWhenEditing(tables::Cursor& c) {
@@ -60,7 +64,7 @@ std::string ConfigText(data::Program& p, std::string_view name);
 
 // A block named by a row whose type is "PLIK": the hint strip is hidden when the block's drawing
 // is in the blocks folder (CONFIG Path6), else a message hint names the file looked for.
-void CheckBlockFile(data::Program& p, std::string_view name);
+void CheckBlockFile(data::Program& p, ui::ShellServices& shell, std::string_view name);
 
 // The calculated fields of a route row (chainage before, depth, the edit panel's labels), for the
 // route and the trench tables alike.

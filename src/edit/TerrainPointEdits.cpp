@@ -46,12 +46,13 @@ int64_t Key(double chainage) { return std::llround(std::nearbyint(chainage * 100
 // On every way out by an exception: BusyFlag clear and the user's route model back.
 class TerrainEditGuard {
  public:
-  explicit TerrainEditGuard(data::Program& p) : p_(p), exceptions_(std::uncaught_exceptions()) {}
+  TerrainEditGuard(data::Program& p, ui::ShellServices& shell)
+      : p_(p), shell_(shell), exceptions_(std::uncaught_exceptions()) {}
   ~TerrainEditGuard() {
     if (std::uncaught_exceptions() <= exceptions_) return;
     try {
       data::ApplyRouteModel();
-      ui::Shell().HideWaitNotice();
+      shell_.HideWaitNotice();
     } catch (...) {
     }
     p_.BusyFlag = false;
@@ -61,6 +62,7 @@ class TerrainEditGuard {
 
  private:
   data::Program& p_;
+  ui::ShellServices& shell_;
   int exceptions_;
 };
 
@@ -73,7 +75,7 @@ std::optional<double> TerrainPointChainage(double distance, int32_t pointOdc, do
   return std::nullopt;
 }
 
-void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
+void RecomputeAfterTerrainPointEdit(data::Program& p, ui::ShellServices& sh, int n) {
   ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
@@ -85,8 +87,8 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
     return;
   }
   p.BusyFlag = true;
-  TerrainEditGuard guard(p);
-  if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint(p, ui::Shell(), "punkt", n);
+  TerrainEditGuard guard(p, sh);
+  if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint(p, sh, "punkt", n);
 
   const int32_t nr = row.Fields(field::Nr).AsInteger();
   const int64_t pointKey = Key(row.Fields(field::Mb).AsFloat());
@@ -123,7 +125,7 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
     for (const auto& [entry, level, kind] :
          {std::tuple{kORTi, int(field::RTi), "TI"}, std::tuple{kORTp, int(field::RTp), "TP"}}) {
       tables::Field& entered = row.Fields(entry);
-      const double value = !entered.IsNull() ? entered.AsFloat() : TerrainLevelAt(p, ui::Shell(), count, kind, mb);
+      const double value = !entered.IsNull() ? entered.AsFloat() : TerrainLevelAt(p, sh, count, kind, mb);
       row.Fields(level).SetFloat(value);
     }
     const double az = node.Fields(field::Az).AsFloat() * std::numbers::pi / 180;
@@ -136,13 +138,13 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
   ui.SetText(ctl::FormMain.STxtObliczenia, kStatusPending);
   ui.Repaint(ctl::FormMain.Window);
   for (Cursor* c : {&dp.TrasaPom, &dp.TrasaSpr, &dp.TerenSpr}) c->Refresh();
-  UpdateRouteTerrainLevels(p, ui::Shell(), count, false);
+  UpdateRouteTerrainLevels(p, sh, count, false);
   dp.ProfilePom.Refresh();
   dp.ProfileSpr.Refresh();
   dp.LocateProfile(0, 0, 0);
   LoadLabelDictionary(p);
   LinkRouteSegments(p);
-  RecalculateRouteLevels(p, ui::Shell(), 11);
+  RecalculateRouteLevels(p, sh, 11);
   RefreshPointDescriptions(p);
 
   if (dp.ProfilePom.RecordCount() > 1 && ui.Checked(ctl::FormMain.RBProfileAll)) {
@@ -152,7 +154,7 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
     if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
     if (HasConnectedProfiles(p, false)) {
       nodes.First();
-      TraceProfileRun(p, ui::Shell(), false, false);
+      TraceProfileRun(p, sh, false, false);
     }
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
     ui.Repaint(ctl::FormMain.Window);
@@ -166,10 +168,10 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
   row.GotoCurrent(dp.TrasaAll);
   p.BusyFlag = false;
 
-  edit::RegenerateProfileView(p, ui::Shell());
-  edit::RegeneratePlanView(p, ui::Shell(), dm.Projekty.Fields(field::Projekt).AsInteger(), false);
+  edit::RegenerateProfileView(p, sh);
+  edit::RegeneratePlanView(p, sh, dm.Projekty.Fields(field::Projekt).AsInteger(), false);
   row.Refresh();
-  ui::Shell().HideWaitNotice();
+  sh.HideWaitNotice();
   data::ApplyRouteModel();
 
   if (!ui.Checked(ctl::FormTrasa.CBTeren)) ui.SetChecked(ctl::FormTrasa.CBTeren, true);

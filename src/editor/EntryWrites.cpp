@@ -212,7 +212,7 @@ bool OnObject(data::Program& p, int32_t nr) {
 // One field of the current route row written as a cell of the route sheet is: its change runs the
 // edit road (the guards, the dispatcher), the row is posted.
 void RouteCell(data::Program& p, int field, const std::function<void(Cursor&)>& write) {
-  edit::EditRouteCell(p, edit::TFieldEdit{field, -1, 1}, write);
+  edit::EditRouteCell(p, ui::Shell(), edit::TFieldEdit{field, -1, 1}, write);
   edit::PostWhenEditing(DM(p).Trasa);
 }
 
@@ -360,7 +360,7 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
     }
     dp.SyncAuxCursor(nodes, route);
     dm.SnapshotRoutePoint(1);
-    edit::RecomputeAfterNodeEdit(p, f::Y, "Trasa", true);
+    edit::RecomputeAfterNodeEdit(p, ui::Shell(), f::Y, "Trasa", true);
     WriteAddedNodeData(p, state, grid);
   } else {
     // Where the node goes: after the last node, or between the picked node and the next one.
@@ -408,7 +408,7 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
       if (field == f::Odl) route.Fields(f::Odl).SetFloat(distance);
       else route.Fields(f::Y).SetFloat(static_cast<double>(p.CarryOver.RouteSlots[1].Y));
     }
-    edit::RecomputeAfterNodeEdit(p, field, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(p, ui::Shell(), field, "Trasa", false);
 
     // The new row: the node of the profile that was not there before.
     int32_t added = 0;
@@ -429,7 +429,7 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
         route.Fields(f::Y).SetFloat(y);
         route.Post();
       }
-      edit::RecomputeAfterNodeEdit(p, f::Y, "Trasa", true);
+      edit::RecomputeAfterNodeEdit(p, ui::Shell(), f::Y, "Trasa", true);
       if (!OnNode(p, added)) throw tables::SilentAbort();
     } else if (plan && picks.PickAfterLastRow) {
       RouteNumber(p, f::Kt, ctx.PlacedAngle);
@@ -563,7 +563,7 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
         route.Post();
       }
       p.CarryOver.RouteModelSpatial = keepFollowing;
-      edit::RecomputeAfterNodeEdit(p, f::Y, "Trasa", false);
+      edit::RecomputeAfterNodeEdit(p, ui::Shell(), f::Y, "Trasa", false);
       return true;
     }
     // A typed length keeps the clicked direction: the angle from the previous segment's.
@@ -581,13 +581,13 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
       route.Post();
     }
     p.CarryOver.RouteModelSpatial = keepFollowing;
-    edit::RecomputeAfterNodeEdit(p, f::Kt, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(p, ui::Shell(), f::Kt, "Trasa", false);
     return true;
   }
   if (first) {
     // The profile's first node does not move; its type is taken again.
     RouteCell(p, f::Typ, [](Cursor&) {});
-    edit::RecomputeAfterNodeEdit(p, f::Typ, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(p, ui::Shell(), f::Typ, "Trasa", false);
     return true;
   }
   double length;
@@ -623,7 +623,7 @@ bool WriteNodeData(data::Program& p, const TEditorState& state, std::string_view
   const int field = kFields[state.DataField];
   if (state.DataField == 3 || state.DataField == 5) {
     edit::SeekWykopyRow(p, route.Fields(f::ODC).AsInteger());
-    edit::EditSegmentCell(p, edit::TFieldEdit{field, -1, 1}, [&](Cursor& c) { c.Fields(field).SetString(typed); });
+    edit::EditSegmentCell(p, ui::Shell(), edit::TFieldEdit{field, -1, 1}, [&](Cursor& c) { c.Fields(field).SetString(typed); });
     edit::PostWhenEditing(DM(p).Wykopy);
   } else {
     RouteText(p, field, typed);
@@ -721,7 +721,7 @@ bool ConfirmTerrainPoint(data::Program& p, const TEditorState& state, TPicks& pi
       if (gridLevels[1]) route.Fields(kORTp).SetFloat(*gridLevels[1]);
       route.Post();
     }
-    edit::RecomputeAfterTerrainPointEdit(p, f::Mb);
+    edit::RecomputeAfterTerrainPointEdit(p, ui::Shell(), f::Mb);
     picks.TerrainPointNr = route.Fields(f::Nr).AsInteger();
   } else {
     // The point picked, or on the profile the node under the pointer.
@@ -775,7 +775,7 @@ bool ConfirmTerrainPoint(data::Program& p, const TEditorState& state, TPicks& pi
       }
       route.Post();
     }
-    edit::RecomputeAfterTerrainPointEdit(p, field);
+    edit::RecomputeAfterTerrainPointEdit(p, ui::Shell(), field);
   }
   r.Grid.Values[0].clear();
   r.Grid.Values[1].clear();
@@ -1017,7 +1017,7 @@ bool ImportTerrainRow(data::Program& p, const TImportRow& row) {
     }
     route.Post();
   }
-  edit::RecomputeAfterTerrainPointEdit(p, f::Mb);
+  edit::RecomputeAfterTerrainPointEdit(p, ui::Shell(), f::Mb);
   return true;
 }
 
@@ -1337,7 +1337,7 @@ TMapImportResult RefreshPlotBoundaries(data::Program& p) {
   RunConfirmation(p, r, [&] {
     LocateCurrent(p);
     compute::LinkRouteSegments(p);
-    edit::RecalculateAfterSettingChange(p);
+    edit::RecalculateAfterSettingChange(p, ui::Shell());
     LocateCurrent(p);
     DP(p).RefreshAuxTables();
     edit::RegenerateProfileView(p, ui::Shell());

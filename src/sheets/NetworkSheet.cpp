@@ -141,7 +141,7 @@ void NetworkSheet::Activated() {
 void NetworkSheet::BeforeRowMove() {
   // A row under edit is the user's to post or drop (Esc): the move itself posts it first.
   if (p_.BusyFlag || p_.DM->Profile.State() != tables::DataSetState::Browse) return;
-  edit::RunPendingRecalculation(p_);
+  edit::RunPendingRecalculation(p_, ui::Shell());
 }
 
 void NetworkSheet::SyncCurrentProfile(bool cancelPending) {
@@ -151,7 +151,7 @@ void NetworkSheet::SyncCurrentProfile(bool cancelPending) {
   if (c.IsEmpty() || c.State() != tables::DataSetState::Browse || dp.CurrentProfileId() == dp.AuxProfileId()) return;
   dp.LocateProfile(0, 0, 0);
   edit::RememberCurrentProfile(p_);
-  edit::ApplyCurrentProfile(p_);
+  edit::ApplyCurrentProfile(p_, ui::Shell());
 }
 
 NetworkPage NetworkSheet::Page() {

@@ -162,7 +162,7 @@ bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods, int keyCode) {
   }
   // What the key's commands write is an edit of the selected column.
   std::optional<edit::TCommit> keyEdit;
-  if (in.Field >= 0) keyEdit.emplace(p_, CellEdit(in.Field));
+  if (in.Field >= 0) keyEdit.emplace(p_, ui::Shell(), CellEdit(in.Field));
   if (in.Page == RoutePage::Nodes) Pickers().PickerContext = "Trasa";
   if (plan.TypeShortcut && keyCode != 0) {
     const uint8_t shift = (mods.Ctrl ? kCtrlState : 0) | (mods.Alt ? kAltState : 0) |
@@ -196,7 +196,7 @@ void RouteSheet::Escape() {
 
 void RouteSheet::WriteRouteField(int p, const std::string& stat, const std::string& rodz, const std::string& value) {
   Cursor& route = p_.DM->Trasa;
-  edit::EditRouteCell(p_, CellEdit(p), [&](Cursor& row) {
+  edit::EditRouteCell(p_, ui::Shell(), CellEdit(p), [&](Cursor& row) {
     if (p == rf::Typ) {
       BusyScope busy(p_);
       row.Fields(rf::Stat).SetString(stat);
@@ -260,9 +260,9 @@ void RouteSheet::CopyRouteValue(int p, GridKey key) {
         }
         // "wszystkie" chosen again carries the run into the connected profiles.
         if (scopeAll) {
-          edit::SelectAllProfilesScope(p_);
+          edit::SelectAllProfilesScope(p_, ui::Shell());
         } else {
-          edit::RecalculateCurrentProfileAndRedraw(p_);
+          edit::RecalculateCurrentProfileAndRedraw(p_, ui::Shell());
         }
       }
     }
@@ -316,7 +316,7 @@ void RouteSheet::StepRoutePointName(bool forward) {
     if (forward) route.Next();
     else route.Prior();
     if (forward ? !route.Eof() : !route.Bof()) {
-      edit::EditRouteCell(p_, CellEdit(rf::Pkt),
+      edit::EditRouteCell(p_, ui::Shell(), CellEdit(rf::Pkt),
                           [&](Cursor& row) { row.Fields(rf::Pkt).SetString(::StepLabel(name, 9, forward)); });
       PostPending(route);
     }
@@ -396,7 +396,7 @@ void RouteSheet::ToggleRouteAutoValue(int p) {
   if (!known) return;
   tables::Session::ActionScope action(p_.Session);
   try {
-    edit::EditRouteCell(p_, CellEdit(p), [&](Cursor& row) {
+    edit::EditRouteCell(p_, ui::Shell(), CellEdit(p), [&](Cursor& row) {
       tables::Field& target = row.Fields(p);
       const bool floatField = p == rf::OAz || p == rf::ORTi || p == rf::ORTp || p == rf::OK3;
       if (!target.IsNull() && !target.AsString().empty()) target.Clear();
@@ -545,7 +545,7 @@ void RouteSheet::PasteChanged(std::string_view text) {
   try {
     const bool inserting = route.State() == DataSetState::Insert;
     if (ui.ItemIndex(T.RGPunkt) == 1) {
-      if (inserting) edit::RecomputeAfterNodeEdit(p_, rf::X, "Trasa", true);
+      if (inserting) edit::RecomputeAfterNodeEdit(p_, ui::Shell(), rf::X, "Trasa", true);
       dp.SyncAuxCursor(dp.TrasaPom, route);
       dm.SnapshotRoutePoint(1);
       dm.SaveRouteEditOrigin(rf::X);
@@ -553,16 +553,16 @@ void RouteSheet::PasteChanged(std::string_view text) {
       route.Fields(rf::X).SetFloat(*xy.X);
       route.Fields(rf::Y).SetFloat(*xy.Y);
       route.Post();
-      edit::RecomputeAfterNodeEdit(p_, rf::Y, "Trasa", true);
+      edit::RecomputeAfterNodeEdit(p_, ui::Shell(), rf::Y, "Trasa", true);
     } else {
-      if (inserting) edit::RecomputeAfterTerrainPointEdit(p_, rf::Mb);
+      if (inserting) edit::RecomputeAfterTerrainPointEdit(p_, ui::Shell(), rf::Mb);
       route.Edit();
       route.Fields(rf::X).SetFloat(*xy.X);
       const data::TRouteSlot& from = p_.CarryOver.RouteSlots[0];
       route.Fields(rf::Odl).SetFloat(::PointDistance(*xy.X, *xy.Y, double(from.X), double(from.Y)));
       route.Post();
       close();
-      edit::RecomputeAfterTerrainPointEdit(p_, rf::Odl);
+      edit::RecomputeAfterTerrainPointEdit(p_, ui::Shell(), rf::Odl);
     }
   } catch (const tables::SilentAbort&) {
     if (Editing(route)) route.Cancel();
@@ -667,7 +667,7 @@ edit::TFieldEdit RouteSheet::CellEdit(int field) const {
 void RouteSheet::CommitCell(RoutePage page, int field, const std::string& text) {
   edit::TFieldEdit e = CellEdit(field);
   e.Page = static_cast<int>(page);
-  edit::EditRouteCell(p_, e, [&](Cursor& row) { row.Fields(field).SetString(text); });
+  edit::EditRouteCell(p_, ui::Shell(), e, [&](Cursor& row) { row.Fields(field).SetString(text); });
 }
 
 }  // namespace sheets

@@ -345,7 +345,7 @@ void TFormOdcinki::DBGrid1KeyDown(int key, uint8_t modifiers) {
     // One command is one user edit, of the selected column.
     tables::Session::ActionScope action(p_.Session);
     std::optional<edit::TCommit> keyEdit;
-    if (n >= 0) keyEdit.emplace(p_, CellEdit(n));
+    if (n >= 0) keyEdit.emplace(p_, ui::Shell(), CellEdit(n));
     switch (plan.Command) {
       case TSegmentCommand::ToggleAutoValue: ToggleSegmentAutoValue(); break;
       case TSegmentCommand::LevelKeyword: SetLevelReferenceKeyword(key); break;
@@ -358,7 +358,7 @@ void TFormOdcinki::DBGrid1KeyDown(int key, uint8_t modifiers) {
 edit::TFieldEdit TFormOdcinki::CellEdit(int field) { return {field, static_cast<int>(Page()), 1}; }
 
 void TFormOdcinki::CommitCell(int field, const std::string& text) {
-  edit::EditSegmentCell(p_, CellEdit(field), [&](Cursor& row) { row.Fields(field).SetString(text); });
+  edit::EditSegmentCell(p_, ui::Shell(), CellEdit(field), [&](Cursor& row) { row.Fields(field).SetString(text); });
 }
 
 void TFormOdcinki::WriteField(Cursor& c, int n, const std::string& text) {
@@ -439,9 +439,9 @@ void TFormOdcinki::CopySegmentValue(int key) {
     edit::CallHook(Services.SetDeferRecalc, false);
     if (allProfiles) {
       // "wszystkie" chosen again carries the run into the connected profiles.
-      edit::SelectAllProfilesScope(p_);
+      edit::SelectAllProfilesScope(p_, ui::Shell());
     } else {
-      edit::RecalculateCurrentProfileAndRedraw(p_);
+      edit::RecalculateCurrentProfileAndRedraw(p_, ui::Shell());
     }
     // The next edit follows the route model the main window shows.
     data::ApplyRouteModel();
@@ -514,7 +514,7 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
   }
   // The pipe wall and the joining rule change levels; the rest only the drawing.
   if (option == TSegmentOption::CB2103 || option == TSegmentOption::RG15)
-    edit::RecalculateAfterSettingChange(p_);
+    edit::RecalculateAfterSettingChange(p_, ui::Shell());
   edit::RegenerateProfileView(p_, ui::Shell());
 }
 
@@ -584,7 +584,7 @@ void TFormOdcinki::ListOdc1Click(int index) {
   if (ui.Checked(ctl::FormOdcinki.CBPobierz) && index >= 0 && index < int(DnCatalogue.size())) {
     tables::Session::ActionScope action(p_.Session);
     Cursor& w = p_.DM->Wykopy;
-    const edit::TCommit choice(p_, CellEdit(ODn));
+    const edit::TCommit choice(p_, ui::Shell(), CellEdit(ODn));
     WriteField(w, ODn, DnCatalogue[size_t(index)].Id);
     edit::PostWhenEditing(w);
   }

@@ -202,7 +202,7 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
     p.BusyFlag = true;
     dp.LocateProject(projects.Fields(field::Projekt).AsInteger());
-    edit::RecalculateAllProfiles(p, 1);
+    edit::RecalculateAllProfiles(p, ui::Shell(), 1);
   }
 
   projects.First();

@@ -258,7 +258,7 @@ void TFormMain::InstallHooks() {
   ui::WindowHooks& h = p_.Hooks;
   if (!hooksInstalled_) hooksBefore_ = h;
   hooksInstalled_ = true;
-  edit::Install(p_);
+  edit::Install(p_, ui::Shell());
   shell::InstallFileCommandHooks(p_);
   h.DeferRecalc = [this] { return DeferRecalc; };
   h.DemoRunning = [this] { return DemoRunning; };
@@ -1021,7 +1021,7 @@ bool TFormMain::FormClose() {
   host_.SwitchHelpCalloutsOff();
   // A recalculation left pending by the scope "bieżące" is carried out before the save question:
   // the file keeps the levels of the profiles connected to the last one edited.
-  edit::RunPendingRecalculation(p_);
+  edit::RunPendingRecalculation(p_, ui::Shell());
 
   data::TDM& dm = *p_.DM;
   if (SaveCommandEnabled() && shell::HasUnsavedWork(p_.File) && dm.Projekty.Active()) {

@@ -149,7 +149,7 @@ void TFormOpcje::Changed(std::string_view control) {
   }
   switch (h->Redraw) {
     case R::Recalc:
-      edit::RecalculateAfterSettingChange(p_);
+      edit::RecalculateAfterSettingChange(p_, ui::Shell());
       edit::RegenerateProfileView(p_, ui::Shell());
       break;
     case R::Crossings:

@@ -7,6 +7,7 @@
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
 #include "shell/WindowGroups.h"
+#include "platform/ui/ShellServices.h"
 
 namespace shell {
 
@@ -28,7 +29,7 @@ bool GoToCheckFinding(data::Program& p, statements::CheckGrid grid, const statem
   // A pending entry is kept before the cursors move, as a move in the grids keeps it.
   for (Cursor* c : {&rows, &profiles, &projects})
     if (c->State() != tables::DataSetState::Browse) c->Post();
-  edit::RunPendingRecalculation(p);
+  edit::RunPendingRecalculation(p, ui::Shell());
 
   if (projects.IsEmpty() || projects.Fields(field::Projekt).AsInteger() != at.Project) {
     bool found;
@@ -37,7 +38,7 @@ bool GoToCheckFinding(data::Program& p, statements::CheckGrid grid, const statem
       found = projects.FindKey({int64_t(at.Project)});
     }
     if (!found) return false;
-    edit::ApplyCurrentProject(p);
+    edit::ApplyCurrentProject(p, ui::Shell());
   }
   const bool sameProfile = !profiles.IsEmpty() && profiles.Fields(field::Kolektor).AsInteger() == at.Kolektor &&
                            profiles.Fields(field::Profil).AsInteger() == at.Profil &&
@@ -50,7 +51,7 @@ bool GoToCheckFinding(data::Program& p, statements::CheckGrid grid, const statem
     }
     if (!found) return false;
     edit::RememberCurrentProfile(p);
-    edit::ApplyCurrentProfile(p);
+    edit::ApplyCurrentProfile(p, ui::Shell());
   }
   return rows.Locate(rows.Fields(field::Nr).Name(), tables::Value(int64_t(at.Nr)));
 }

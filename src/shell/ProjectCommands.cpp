@@ -101,7 +101,7 @@ void AddProject(TFormMain& form) {
   FollowMainProject(p);
   host.HideDesktopStatus();
   p.DP->RefreshProjectSummary();
-  edit::ApplyCurrentProject(p);
+  edit::ApplyCurrentProject(p, ui::Shell());
   edit::RegeneratePlanView(p, ui::Shell(), 0, false);
   p.SetDataModified(true);
   host.Refresh();
@@ -113,13 +113,13 @@ void StepProfileWith(TFormMain& form, Step step, bool navigator) {
   Cursor& profiles = p.DM->Profile;
   if (AtEnd(profiles, step)) return;
   const int32_t before = profiles.Fields(field::Wersja).AsInteger();
-  edit::RunPendingRecalculation(p);
+  edit::RunPendingRecalculation(p, ui::Shell());
   if (!Move(profiles, step)) return;
   const int32_t after = profiles.Fields(field::Wersja).AsInteger();
   const bool toStart = step == Step::First || step == Step::Prior;
   if (navigator || (toStart ? after < before : after > before)) {
     edit::RememberCurrentProfile(p);
-    edit::ApplyCurrentProfile(p);
+    edit::ApplyCurrentProfile(p, ui::Shell());
   }
 }
 
@@ -176,7 +176,7 @@ bool DeleteProjectClick(TFormMain& form) {
   if (PlanShown(p)) edit::RegeneratePlanView(p, ui::Shell(), 0, false);
   if (HasRows(projects)) {
     FollowMainProject(p);
-    edit::ApplyCurrentProject(p);
+    edit::ApplyCurrentProject(p, ui::Shell());
     form.Host().Refresh();
   } else {
     // A file never stays without a project.
@@ -201,11 +201,11 @@ void CopyProjectClick(TFormMain& form) {
     projects.Refresh();
     projects.Last();
     p.DP->LocateProject(0);
-    edit::RecalculateAfterSettingChange(p);
+    edit::RecalculateAfterSettingChange(p, ui::Shell());
     host.HideDesktopStatus();
   }
   p.DP->RefreshProjectSummary();
-  edit::ApplyCurrentProject(p);
+  edit::ApplyCurrentProject(p, ui::Shell());
   edit::RegeneratePlanView(p, ui::Shell(), 0, false);
   edit::RegenerateProfileView(p, ui::Shell());
   p.SetDataModified(true);
@@ -219,7 +219,7 @@ void ProfileNavigatorClick(TFormMain& form, Step step) { StepProfileWith(form, s
 void StepProject(TFormMain& form, Step step) {
   data::Program& p = form.Program();
   tables::Session::ActionScope action(p.Session);
-  edit::RunPendingRecalculation(p);
+  edit::RunPendingRecalculation(p, ui::Shell());
   // The move's change handler applies the reached project.
   Move(p.DM->Projekty, step);
 }
@@ -237,21 +237,21 @@ void CommitProjectCell(data::Program& p, int field, const std::string& text) {
     }
   // An unchanged text is no edit: its handler would run its work again (a terrain shift twice).
   if (row.State() == tables::DataSetState::Browse && f.AsString() == text) return;
-  edit::EditProjectCell(p, edit::TFieldEdit{field}, [&](tables::Cursor& c) { c.Fields(field).SetString(text); });
+  edit::EditProjectCell(p, ui::Shell(), edit::TFieldEdit{field}, [&](tables::Cursor& c) { c.Fields(field).SetString(text); });
   // The windows' captions name the project.
   if (field == data::field::ID) p.Changed({.Captions = true});
 }
 
 void StatusTextClick(TFormMain& form) {
   tables::Session::ActionScope action(form.Program().Session);
-  edit::RunPendingRecalculation(form.Program());
+  edit::RunPendingRecalculation(form.Program(), ui::Shell());
 }
 
 void ScopeAllClick(TFormMain& form) {
   data::Program& p = form.Program();
   if (p.BusyFlag) return;
   tables::Session::ActionScope action(p.Session);
-  edit::SelectAllProfilesScope(p);
+  edit::SelectAllProfilesScope(p, ui::Shell());
 }
 
 void ScopeLocalClick(TFormMain&) {}

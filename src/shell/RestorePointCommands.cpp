@@ -68,7 +68,7 @@ void ShowRestoredState(Program& p, const data::TRememberedRows& rows) {
   // Every project's state comes from the restored rows: applied as a project that was not current.
   // The plan is drawn once, below, with the rows in place.
   p.CurrentProject = 0;
-  edit::ApplyCurrentProject(p, false);
+  edit::ApplyCurrentProject(p, ui::Shell(), false);
   {
     data::BusyScope busy(p);
     data::RelocateRememberedRows(p, rows);

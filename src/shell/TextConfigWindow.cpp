@@ -172,13 +172,13 @@ void TFormTxt::FormDeactivate() {
   PostWhenEditing(p_.DM->CfgTxt);
   PostWhenEditing(p_.DMT->Dane);
   if (p_.CatalogueTextsChanged) {
-    edit::ReapplyCatalogueCards(p_);
+    edit::ReapplyCatalogueCards(p_, ui::Shell());
     edit::RegenerateProfileView(p_, ui::Shell());
   } else if (p_.ObjectTextsChanged) {
-    edit::RecalculateAllProfiles(p_, 0);
+    edit::RecalculateAllProfiles(p_, ui::Shell(), 0);
     edit::RegenerateProfileView(p_, ui::Shell());
   } else if (p_.DictionaryChanged) {
-    edit::RecalculateAllProfiles(p_, 0);
+    edit::RecalculateAllProfiles(p_, ui::Shell(), 0);
     edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true});
   }
 }
@@ -298,7 +298,7 @@ void TFormTxt::OptionClick(const TDictionaryTicks& ticks, bool extraClick) {
     if (p_.DP->ProjektyPom.Active()) p_.DP->ProjektyPom.Refresh();
     ShowDictionaryOptions();
   }
-  if (extraClick) edit::RecalculateAllProfiles(p_, 0);
+  if (extraClick) edit::RecalculateAllProfiles(p_, ui::Shell(), 0);
   edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true});
 }
 
@@ -434,9 +434,9 @@ void TFormTxt::AfterTransferIntoProject(int copied) {
   p_.SetDataModified(true);
   if (Tab() == 0) {
     if (!p_.DM->CfgTxt.IsEmpty()) EnableProjectDictionary();
-    edit::RecalculateAllProfiles(p_, 0);
+    edit::RecalculateAllProfiles(p_, ui::Shell(), 0);
   } else {
-    edit::ReapplyCatalogueCards(p_);
+    edit::ReapplyCatalogueCards(p_, ui::Shell());
   }
   edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitY = true});
 }
@@ -574,9 +574,9 @@ bool TFormTxt::CopyValueToSheet(int fieldNo) {
       if (t.Field < 0) {
         // A field the target does not take: the row is only posted.
       } else if (t.Sheet == TextCopySheet::Route) {
-        edit::EditRouteCell(p_, {t.Field, t.Page, p_.Controls.ItemIndex(ctl::FormTrasa.RGPunkt)}, write);
+        edit::EditRouteCell(p_, ui::Shell(), {t.Field, t.Page, p_.Controls.ItemIndex(ctl::FormTrasa.RGPunkt)}, write);
       } else if (t.Sheet == TextCopySheet::Segments) {
-        edit::EditSegmentCell(p_, {t.Field, t.Page, 1}, write);
+        edit::EditSegmentCell(p_, ui::Shell(), {t.Field, t.Page, 1}, write);
       } else {
         if (wasBrowsing) to.Edit();
         write(to);

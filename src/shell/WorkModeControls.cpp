@@ -70,10 +70,10 @@ void ProjectSwitchChanged(data::Program& p, TProjectSwitch which) {
     switch (which) {
       case TProjectSwitch::Flow:
       case TProjectSwitch::LevelReference:
-        edit::RecalculateAfterSettingChange(p);
+        edit::RecalculateAfterSettingChange(p, ui::Shell());
         break;
       case TProjectSwitch::Precision:
-        edit::RecalculateAfterSettingChange(p);
+        edit::RecalculateAfterSettingChange(p, ui::Shell());
         p.DP->RefreshProfileSummary();
         break;
       case TProjectSwitch::RouteModel:
@@ -101,16 +101,16 @@ void WorkOptionChanged(data::Program& p, TWorkOption which) {
     case TWorkOption::DesignTerrain:
     case TWorkOption::ProfileSlope:
       crossings = false;
-      edit::RecalculateAfterSettingChange(p);
+      edit::RecalculateAfterSettingChange(p, ui::Shell());
       break;
     case TWorkOption::AsBuilt:
     case TWorkOption::SlopeRounded:
-      edit::RecalculateAfterSettingChange(p);
+      edit::RecalculateAfterSettingChange(p, ui::Shell());
       break;
     case TWorkOption::SegmentDescription:
       if (p.Controls.Checked(ctl::ProfileView.CBKolizje) || p.Controls.Checked(ctl::ProfileView.CBKolizjeWewn))
         ShowCrossingDescriptionHint(p);
-      edit::RecalculateAfterSettingChange(p);
+      edit::RecalculateAfterSettingChange(p, ui::Shell());
       break;
     case TWorkOption::CrossingProfileMark:
     case TWorkOption::CrossingSegmentName:
@@ -133,7 +133,7 @@ void SlopeDirectionClicked(data::Program& p) {
   {
     data::BusyRun busy(p);
     data::StoreOptionGroup(p, 14);
-    edit::RecalculateAfterSettingChange(p);
+    edit::RecalculateAfterSettingChange(p, ui::Shell());
     p.DP->RefreshProfileSummary();
   }
   edit::RegenerateProfileView(p, ui::Shell());
@@ -199,7 +199,7 @@ void NetworkKindChanged(data::Program& p) {
           route.Post();
         }
       }
-      edit::RecalculateAfterSettingChange(p);
+      edit::RecalculateAfterSettingChange(p, ui::Shell());
     }
   }
   edit::RegenerateProfileView(p, ui::Shell(), {.FitX = true, .FitY = true});

@@ -20,6 +20,7 @@
 #include "data/RouteEditState.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/DecimalMark.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -674,7 +675,7 @@ TEST_P(RandomNetworkTest, NumbersTraceSlotsEditsAndDeletionHold) {
     P().BusyFlag = true;
     Route().Edit();
     Route().Fields(field::Odl).SetFloat(Route().Fields(field::Odl).AsFloat() + 3.5);
-    edit::RecomputeAfterNodeEdit(P(), field::Odl, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(P(), ui::Shell(), field::Odl, "Trasa", false);
     EXPECT_FALSE(P().BusyFlag);
     const auto incremental = State();
     RecalculateWholeNetwork();

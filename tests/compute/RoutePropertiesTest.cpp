@@ -27,6 +27,7 @@
 #include "data/MainCursorSet.h"
 #include "data/TableLayouts.h"
 #include "platform/text/DecimalMark.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -482,7 +483,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       tables::Session::ActionScope action(P().Session);
       EXPECT_TRUE(RowNamed(Route(), Nodes(project).front().name));
       P().BusyFlag = true;
-      edit::RecomputeAfterNodeEdit(P(), kORTp, "Trasa", true);
+      edit::RecomputeAfterNodeEdit(P(), ui::Shell(), kORTp, "Trasa", true);
     }
     ExpectNoGuard();
     return JournalBytes() - before;

@@ -72,7 +72,7 @@ class DataFixture : public ::testing::Test {
     scopedShell = std::make_unique<ui::ScopedShell>(shell);
     program = std::make_unique<data::Program>(folder);
     // The data modules run with the real computation wherever a test does not stand in for it.
-    edit::Install(*program);
+    edit::Install(*program, shell);
     if (StartModules()) StartUp();
   }
 

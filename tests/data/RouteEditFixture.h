@@ -27,6 +27,7 @@
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
+#include "platform/ui/ShellServices.h"
 
 namespace datatest {
 
@@ -147,9 +148,9 @@ class RouteEditFixture : public DataFixture {
     try {
       auto write = [&](Cursor& row) { row.Fields(n).SetValue(v); };
       if (&c == &Route())
-        edit::EditRouteCell(P(), SheetEdit(c, n), write);
+        edit::EditRouteCell(P(), ui::Shell(), SheetEdit(c, n), write);
       else if (&c == &Segments())
-        edit::EditSegmentCell(P(), SheetEdit(c, n), write);
+        edit::EditSegmentCell(P(), ui::Shell(), SheetEdit(c, n), write);
       else {
         c.Edit();
         write(c);
@@ -266,7 +267,7 @@ class RouteEditFixture : public DataFixture {
   void RecalculateWhole() {
     const std::vector<std::string> noted = calls;
     tables::Session::ActionScope action(P().Session);
-    edit::RecalculateAllProfiles(P(), 0);
+    edit::RecalculateAllProfiles(P(), ui::Shell(), 0);
     calls = noted;
   }
   // What an edit left of the project's route is what every profile computed again gives.

@@ -6,6 +6,7 @@
 #include "edit/Install.h"
 #include "DataFixture.h"
 #include "data/Program.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ TEST(WindowHooksTest, AFreshProgramBringsFreshHooks) {
   int calls = 0;
   {
     data::Program first(folder);
-    edit::Install(first);
+    edit::Install(first, ui::Shell());
     first.Hooks.ReopenGroupWindows = [&] { ++calls; };
     first.Hooks.SaveProjectFileAs = [&](int) { ++calls; };
     EXPECT_EQ(&data::App(), &first);

@@ -29,7 +29,7 @@ class PreviewFollowsEdits : public profiletest::ProfileFixture {
  protected:
   void SetUp() override {
     ProfileFixture::SetUp();
-    edit::Install(P());
+    edit::Install(P(), ui::Shell());
     AddProject(1, {{"N10", Str("200")}, {"N15", 1000.0}, {"N16", 100.0}});
     AddNet(1, 0, 0, {{"A", 0, 0}, {"B", 40, 0}, {"C", 90, 0}, {"D", 150, 0}});
     data::WriteDrawingConfigRows(DP().CfgDwgPom, 1, Config());

@@ -22,7 +22,7 @@ class SheetFixture : public profiletest::ProfileFixture {
  protected:
   void SetUp() override {
     ProfileFixture::SetUp();
-    edit::Install(P());
+    edit::Install(P(), ui::Shell());
     std::filesystem::create_directories(folder / "RYSUNEK" / "BLOKI");
   }
   void TearDown() override {

@@ -14,6 +14,7 @@
 #include "data/RouteEditState.h"
 #include "edit/FieldEdit.h"
 #include "platform/tables/Database.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(CommitTest, ATypedDistanceIsOneCommitAndOneNoticeAfterIt) {
   });
   {
     tables::Session::ActionScope grid(P().Session);  // the grid's command
-    edit::EditRouteCell(P(), {field::Odl, 0, 1}, [&](tables::Cursor& row) {
+    edit::EditRouteCell(P(), ui::Shell(), {field::Odl, 0, 1}, [&](tables::Cursor& row) {
       row.Fields(field::Odl).SetString("60");
       const edit::TCommit* commit = edit::CommitUnderWay(P());
       ASSERT_NE(commit, nullptr);
@@ -103,8 +104,8 @@ TEST_F(CommitTest, TheWritesEventsKnowWhatTheFieldHeld) {
   ASSERT_EQ(before, "S2");
   std::string oldValue;
   {
-    edit::TCommit outer(P(), {field::Pkt, 0, 1});
-    edit::EditRouteCell(P(), {field::Pkt, 0, 1}, [&](tables::Cursor& row) {
+    edit::TCommit outer(P(), ui::Shell(), {field::Pkt, 0, 1});
+    edit::EditRouteCell(P(), ui::Shell(), {field::Pkt, 0, 1}, [&](tables::Cursor& row) {
       row.Fields(field::Pkt).SetString("S2a");
       oldValue = edit::CommitUnderWay(P())->OldValue();
     });
@@ -132,7 +133,7 @@ TEST_F(CommitTest, TheEditsOwnStateLivesInItsCommit) {
     SCOPED_TRACE(c.node);
     ASSERT_TRUE(RowNamed(Route(), c.node));
     data::TRouteEdit during;
-    edit::EditRouteCell(P(), {field::Odl, 0, 1}, [&](tables::Cursor& row) {
+    edit::EditRouteCell(P(), ui::Shell(), {field::Odl, 0, 1}, [&](tables::Cursor& row) {
       row.Fields(field::Odl).SetString(c.distance);  // the edit runs on the field's change
       during = edit::CommitUnderWay(P())->Route();
       EXPECT_EQ(data::RouteEditUnderWay(P()), &edit::CommitUnderWay(P())->Route());
@@ -173,10 +174,10 @@ TEST_F(CommitTest, WhatOutlivesTheCommit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     {
-      edit::TCommit outer(p, {field::Odl, 0, 1});
+      edit::TCommit outer(p, ui::Shell(), {field::Odl, 0, 1});
       c.set();
       {
-        edit::TCommit inner(p, {field::Pkt, 0, 1});
+        edit::TCommit inner(p, ui::Shell(), {field::Pkt, 0, 1});
         data::TRouteEditScope recalculation(p);
         EXPECT_TRUE(c.isSet()) << "shared with the outer commit";
       }
@@ -184,7 +185,7 @@ TEST_F(CommitTest, WhatOutlivesTheCommit) {
     }
     EXPECT_EQ(c.isSet(), c.survives);
     {
-      edit::TCommit next(p, {field::Odl, 0, 1});
+      edit::TCommit next(p, ui::Shell(), {field::Odl, 0, 1});
       EXPECT_EQ(c.isSet(), c.survives) << "the next edit";
     }
   }

@@ -17,6 +17,7 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "platform/text/DecimalMark.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -398,7 +399,7 @@ TEST_F(EditDispatcherTest, AnAppendedPointLeavesTheItemsUnlessComputedFromTheEnd
     {
       datatest::Busy busy(P());
       tables::Session::ActionScope action(P().Session);
-      edit::UpdateProfileRun(P(), field::Odl);
+      edit::UpdateProfileRun(P(), ui::Shell(), field::Odl);
     }
     EXPECT_EQ(RouteNumber("t1", field::RN4) != 0, fromEnd) << "the items placed again";
     EXPECT_EQ(BranchNumber("B1", field::RN4) != 0, fromEnd) << "the branch traced";
@@ -495,7 +496,7 @@ TEST_P(BranchRecordTest, TheParentRecordsTheLevelOnlyWhenThereIsOne) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   ASSERT_TRUE(StartInsert(Route()));
   {
-    const edit::TCommit typed(P(), SheetEdit(Route(), field::Odl));
+    const edit::TCommit typed(P(), ui::Shell(), SheetEdit(Route(), field::Odl));
     Route().Fields(field::Odl).SetValue(20.0);
     if (Route().State() != tables::DataSetState::Browse) Route().Post();
   }

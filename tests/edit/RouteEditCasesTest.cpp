@@ -21,6 +21,7 @@
 #include "data/RouteEditState.h"
 #include "platform/text/DecimalMark.h"
 #include "../support/ChangesHeard.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
       return false;
     }
     try {
-      const edit::TCommit typed(P(), SheetEdit(Route(), n));
+      const edit::TCommit typed(P(), ui::Shell(), SheetEdit(Route(), n));
       Route().Fields(n).SetValue(v);
       if (Route().State() != tables::DataSetState::Browse) Route().Post();
       return true;

@@ -14,6 +14,7 @@
 #include "edit/RouteEvents.h"
 #include "data/SettingsModules.h"
 #include "data/RouteEditState.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(RouteEventsTest, EntriesWithoutComputationOnlyPostAndRedrawTheProfile) {
 TEST_F(RouteEventsTest, TheEditorsAngleMarkerRefreshesTheAngleInForce) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   {
-    const edit::TCommit editor(P(), {61, -1, 1});
+    const edit::TCommit editor(P(), ui::Shell(), {61, -1, 1});
     Route().Edit();
     Route().Fields(60).SetFloat(35);
   }
@@ -245,7 +246,7 @@ TEST_F(RouteEventsTest, ProtectedCellsRefuseTheEditSilently) {
     ASSERT_TRUE(RowNamed(Route(), row.substr(row.find(' ') + 1)));
     bool refused = false;
     try {
-      const edit::TCommit cell(P(), {c.changedField, c.page, 1});
+      const edit::TCommit cell(P(), ui::Shell(), {c.changedField, c.page, 1});
       Route().Edit();
     } catch (const tables::SilentAbort&) {
       refused = true;
@@ -261,7 +262,7 @@ TEST_F(RouteEventsTest, ProtectedCellsRefuseTheEditSilently) {
 TEST_F(RouteEventsTest, TheEditStartsWithASnapshotOfTheNode) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   {
-    const edit::TCommit cell(P(), {field::Odl, 0, 1});
+    const edit::TCommit cell(P(), ui::Shell(), {field::Odl, 0, 1});
     Route().Edit();
     EXPECT_EQ(cell.Route().RouteLastKey, 15000);
     EXPECT_EQ(cell.Route().Origin.ChangedField, field::Odl);

@@ -11,6 +11,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "edit/SegmentEvents.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST_F(SegmentEventsTest, OnlyTheOutletLevelOfABranchsFirstPointIsEditedAndOnlyO
     ASSERT_TRUE(RowNamed(Segments(), "K1"));
     bool refused = false;
     try {
-      const edit::TCommit cell(P(), {c.column, 0, 1});
+      const edit::TCommit cell(P(), ui::Shell(), {c.column, 0, 1});
       Segments().Edit();
     } catch (const tables::SilentAbort&) {
       refused = true;

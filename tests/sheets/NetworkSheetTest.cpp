@@ -20,6 +20,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Errors.h"
 #include "sheets/NetworkSheet.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -521,7 +522,7 @@ TEST_F(NetworkSheetTest, RecalculationAfterAChangeTracesTheProfileFromItsFirstNo
     Profile().Edit();
     Profile().Fields(field::Opis2).SetString("pending");
   }
-  edit::RecalculateProfileAfterChange(P());
+  edit::RecalculateProfileAfterChange(P(), ui::Shell());
   // The profile's levels computed from its entries, and the branch connected at A2 traced after it.
   EXPECT_EQ(RouteAt("A2", field::RN3), "0.02");
   EXPECT_NE(RouteAt("B2", field::RN3), "-");

@@ -25,6 +25,7 @@
 #include "shell/FileCommands.h"
 #include "shell/MainCommands.h"
 #include "shell/ProjectCommands.h"
+#include "platform/ui/ShellServices.h"
 
 namespace shelltest {
 namespace {
@@ -547,8 +548,8 @@ TEST_F(ProjectCommandsTest, AComputationEndedByAnErrorGivesBackTheScopeAndTheBus
     const char* what;
     std::function<void()> run;
   } cases[] = {
-      {"every profile", [this] { edit::RecalculateAllProfiles(P(), 0); }},
-      {"the pending profile", [this] { edit::RunPendingRecalculation(P()); }},
+      {"every profile", [this] { edit::RecalculateAllProfiles(P(), ui::Shell(), 0); }},
+      {"the pending profile", [this] { edit::RunPendingRecalculation(P(), ui::Shell()); }},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);

@@ -18,6 +18,7 @@
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
 #include "shell/TextConfigWindow.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ class TextValueCopyWrite : public datatest::DataFixture {
   void SetUp() override {
     DataFixture::SetUp();
     sheetstest::FillSampleNetwork(P());
-    edit::RecalculateAllProfiles(P(), 0);
+    edit::RecalculateAllProfiles(P(), ui::Shell(), 0);
     P().DM->FirstAllProjectTables();
     AddText(0, "KAN", "", "", "kanał sanitarny");
     AddText(2, "Zasuwa", "101.25", "99.5", "DN150");

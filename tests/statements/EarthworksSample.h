@@ -15,6 +15,7 @@
 #include "data/RowFields.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
+#include "platform/ui/ShellServices.h"
 
 namespace statementstest {
 
@@ -78,7 +79,7 @@ inline void ComputeSampleProfiles(data::Program& p) {
   }
   data::SelectProfile(1, 0, 0);
   p.DP->LocateProfile(0, 0, 0);
-  edit::RecalculateAllProfiles(p, 0);
+  edit::RecalculateAllProfiles(p, ui::Shell(), 0);
 }
 
 }  // namespace statementstest

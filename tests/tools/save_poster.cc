@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   sh.SetRecording(false);
   ui::ScopedShell scoped(sh);
   data::Program p(folder);
-  edit::AttachTableEvents(p);
+  edit::AttachTableEvents(p, ui::Shell());
   p.DMC->SetConfigTableFolder();
   p.DMT->SetDefaultSetTableFolder();
   p.DM->SetWorkFolder();

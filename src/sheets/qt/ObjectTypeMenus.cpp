@@ -12,6 +12,7 @@
 #include "edit/FieldEdit.h"
 #include "sheets/ObjectTypePickers.h"
 #include "sheets/RouteSheetKeys.h"
+#include "platform/ui/ShellServices.h"
 
 namespace sheets::qt {
 
@@ -41,7 +42,7 @@ void AddItems(QMenu& menu, sheets::TypeFamily family, const std::vector<sheets::
         // A node type chosen for the route sheet is an edit of its type column on the nodes page.
         std::optional<edit::TCommit> typeEdit;
         if (family == sheets::TypeFamily::Node && sheets::Pickers().PickerContext == "Trasa")
-          typeEdit.emplace(p, edit::TFieldEdit{data::field::Typ, static_cast<int>(sheets::RoutePage::Nodes), 1});
+          typeEdit.emplace(p, ui::Shell(), edit::TFieldEdit{data::field::Typ, static_cast<int>(sheets::RoutePage::Nodes), 1});
         sheets::ChooseType(family, row, kind);
         if (afterPick) afterPick();
       });

@@ -20,6 +20,7 @@
 #include "printing/PrintJob.h"
 #include "printing/qt/QtPrintCanvas.h"
 #include "../../support/CommandOutput.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void AddLongCollector(data::Program& p, int wells) {
   }
   data::SelectProfile(1, 0, 0);
   p.DP->LocateProfile(0, 0, 0);
-  edit::RecalculateAllProfiles(p, 0);
+  edit::RecalculateAllProfiles(p, ui::Shell(), 0);
 }
 
 TEST_F(PdfPrintTest, EveryTableAndStatementOfTheSampleNetwork) {

@@ -16,6 +16,7 @@
 #include "edit/Install.h"
 #include "sheets/ObjectTypePickers.h"
 #include "sheets/qt/ObjectTypeMenus.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class ObjectTypeMenusQtTest : public ::testing::Test {
   void SetUp() override {
     folder = shelltest::FreshFolder("qt");
     program = std::make_unique<data::Program>(folder);
-    edit::AttachTableEvents(*program);
+    edit::AttachTableEvents(*program, ui::Shell());
     sheets::Pickers().PlanGrids = &grids;
     sheets::Pickers().PickerContext = "Plan";
   }

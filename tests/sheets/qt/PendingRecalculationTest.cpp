@@ -28,6 +28,7 @@
 #include "sheets/qt/NetworkSheetWindow.h"
 #include "sheets/qt/RouteSheetWindow.h"
 #include "shell/qt/HelpSheets.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ class LocalScopeFixture : public qttest::SampleNetworkRun {
     data::SelectProfile(1, 0, 0);
     {
       tables::Session::ActionScope action(p.Session);
-      edit::RecalculateAllProfiles(p, 0);
+      edit::RecalculateAllProfiles(p, ui::Shell(), 0);
     }
     ASSERT_EQ(Status(), "wykonane");
     auto* local = Main().findChild<QRadioButton*>("RBProfileLokal");
@@ -222,7 +223,7 @@ TEST_P(PendingRecalculationTest, LeavingTheEditedProfileTracesItsBranchFirst) {
     data::Program& p = P();
     p.DP->SelectProject(1);
     tables::Session::ActionScope action(p.Session);
-    edit::RecalculateAllProfiles(p, 0);
+    edit::RecalculateAllProfiles(p, ui::Shell(), 0);
   }
   const Levels whole = Read(1, 1);
   ASSERT_EQ(whole.size(), branchLeft.size());

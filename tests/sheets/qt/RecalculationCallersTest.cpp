@@ -27,6 +27,7 @@
 #include "platform/ui/HeadlessShell.h"
 #include "sheets/RouteSheetFields.h"
 #include "sheets/qt/RouteSheetWindow.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ class RecalculationCallersTest : public segqt::SegmentsSheetFixture {
     data::Program& p = P();
     p.DP->SelectProject(kProject);
     tables::Session::ActionScope action(p.Session);
-    edit::RecalculateAllProfiles(p, 0);
+    edit::RecalculateAllProfiles(p, ui::Shell(), 0);
   }
   // What the command left against what a whole recalculation makes of it.
   void ExpectWhole(int collector = 0) {

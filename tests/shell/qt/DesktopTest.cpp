@@ -49,6 +49,7 @@
 #include "shell/qt/HelpSheets.h"
 #include "shell/qt/ToolMenus.h"
 #include "shell/ToolMenus.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(DesktopQtTest, TheSummaryFollowsAChangeOfProfileAndOfProject) {
   sheetstest::FillSampleNetwork(P());
   {
     tables::Session::ActionScope action(P().Session);
-    edit::ApplyCurrentProject(P());  // as an opened file's first project
+    edit::ApplyCurrentProject(P(), ui::Shell());  // as an opened file's first project
   }
   const auto& m = ctl::FormMain;
   const std::pair<const char*, ui::ControlId> counters[] = {

@@ -19,6 +19,7 @@
 #include "edit/Install.h"
 #include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/QtShell.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class GeneratorPanelQtTest : public ::testing::Test {
     sh.SetDataFolder(folder);
     scoped = std::make_unique<ui::ScopedShell>(sh);
     program = std::make_unique<data::Program>(folder);
-    edit::AttachTableEvents(*program);
+    edit::AttachTableEvents(*program, ui::Shell());
     program->DMC->SetConfigTableFolder();
     Config().Open();
     Config().First();

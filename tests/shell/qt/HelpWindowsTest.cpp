@@ -61,6 +61,7 @@
 #include "sheets/qt/GeologySheetWindow.h"
 #include "view/qt/SheetPane.h"
 #include "../../sheets/qt/SampleNetwork.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -480,7 +481,7 @@ class SheetCalloutsTest : public HelpWindowsTest {
     sheetstest::FillSampleNetwork(P());
     {
       tables::Session::ActionScope action(P().Session);
-      edit::RecalculateAllProfiles(P(), 0);
+      edit::RecalculateAllProfiles(P(), ui::Shell(), 0);
     }
     ASSERT_TRUE(qttest::PressKey("F1"));
     ASSERT_TRUE(Help().On());
@@ -881,7 +882,7 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   sheetstest::FillSampleNetwork(P());
   {
     tables::Session::ActionScope action(P().Session);
-    edit::RecalculateAllProfiles(P(), 0);
+    edit::RecalculateAllProfiles(P(), ui::Shell(), 0);
   }
   QSpinBox* spinner = Help().Spinner();
   // The callouts while help is on (made by F1 below).
@@ -1035,7 +1036,7 @@ TEST_F(HelpWindowsTest, F1SwitchesHelpOnAndOffInTheWindowTheUserIsIn) {
   sheetstest::FillSampleNetwork(P());
   {
     tables::Session::ActionScope action(P().Session);
-    edit::RecalculateAllProfiles(P(), 0);
+    edit::RecalculateAllProfiles(P(), ui::Shell(), 0);
   }
   const struct {
     const char* key;
@@ -1111,7 +1112,7 @@ TEST_F(HelpWindowsTest, PlanSheetNamesEveryControlOfItsScrolledToolPanel) {
   sheetstest::FillSampleNetwork(P());
   {
     tables::Session::ActionScope action(P().Session);
-    edit::RecalculateAllProfiles(P(), 0);
+    edit::RecalculateAllProfiles(P(), ui::Shell(), 0);
   }
   ASSERT_TRUE(qttest::PressKey("F9"));
   QWidget& plan = Group(9);

@@ -24,6 +24,7 @@
 #include "platform/ui/WindowHooks.h"
 #include "data/RowFields.h"
 #include "platform/ui/HeadlessShell.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(StartedProgramHooksTest, TheCommandsCallNoHookOfAWindowNotBuilt) {
   Type(p.DM->Projekty, field::Typ, field::Typ, std::string("STUDNIA"));
   // The pending recalculation (the status word not "wykonane").
   p.Controls.SetText(ctl::FormMain.STxtObliczenia, std::string(compute::kStatusPending));
-  edit::RunPendingRecalculation(p);
+  edit::RunPendingRecalculation(p, ui::Shell());
 
   // The file commands: Save As, a new file, the saved file opened again.
   const fs::path file = folder / "sesja.db";

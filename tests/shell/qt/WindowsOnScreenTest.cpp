@@ -35,6 +35,7 @@
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Startup.h"
 #include "shell/qt/ToolMenus.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class WindowsOnScreenTest : public ::testing::Test {
     ASSERT_EQ(run->Start(data, shortFolder.path, std::nullopt), ProgramRun::Outcome::Started);
     ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
     sheetstest::FillSampleNetwork(*run->Program());
-    edit::RecalculateAllProfiles(*run->Program(), 0);
+    edit::RecalculateAllProfiles(*run->Program(), ui::Shell(), 0);
   }
   void TearDown() override {
     if (run && run->Main() && run->Main()->isVisible()) {

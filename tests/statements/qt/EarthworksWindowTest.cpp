@@ -37,6 +37,7 @@
 #include "statements/StatementScope.h"
 #include "statements/qt/EarthworksWindow.h"
 #include "statements/qt/ScopeControls.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(EarthworksWindowTest, ScopeControlsWriteTheSettingsAndRecompute) {
 
   // The statement follows the current profile while its scope does.
   data::SelectProfile(1, 1, 2);
-  edit::ApplyCurrentProfile(P());
+  edit::ApplyCurrentProfile(P(), ui::Shell());
   QApplication::processEvents();
   EXPECT_EQ(Profiles(), std::vector<std::string>{"1.1.2"});
   Click("RGZakres22");  // "odgałęzienie"

@@ -29,6 +29,7 @@
 #include "shell/qt/ToolMenus.h"
 #include "statements/qt/ProjectCheckWindow.h"
 #include "view/qt/SampleNetworkRun.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ class ProjectCheckWindowTest : public qttest::SampleNetworkRun {
       p.DP->LocateProfile(k, b, t);
       compute::LinkRouteSegments(P());
     }
-    edit::RecalculateAllProfiles(p, 0);
+    edit::RecalculateAllProfiles(p, ui::Shell(), 0);
   }
   QAction* Item(shell::ToolMenu menu, const char* name) {
     Main().MenusOnScreen().Refresh();

@@ -45,6 +45,7 @@
 #include "view/FormView.h"
 #include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -235,10 +236,10 @@ TEST_F(MapImportWindowTest, TheCrossingsOfALayerAreImportedAsOneActionAndDeleted
 
   // Another current profile lists its own crossings (profile 2 meets no gas line), and back.
   data::SelectProfile(2, 0, 0);
-  edit::ApplyCurrentProfile(P());
+  edit::ApplyCurrentProfile(P(), ui::Shell());
   EXPECT_TRUE(WaitUntil([&] { return grid->rowCount() == 1; }, 3000)) << grid->rowCount();
   data::SelectProfile(1, 0, 0);
-  edit::ApplyCurrentProfile(P());
+  edit::ApplyCurrentProfile(P(), ui::Shell());
   EXPECT_TRUE(WaitUntil([&] { return grid->rowCount() == 3; }, 3000)) << grid->rowCount();
   // While the user types into a cell the list stands; the typing over, it follows the profile.
   ClickCell(1, 6);
@@ -246,13 +247,13 @@ TEST_F(MapImportWindowTest, TheCrossingsOfALayerAreImportedAsOneActionAndDeleted
   QWidget* typing = QApplication::focusWidget();
   ASSERT_TRUE(typing && typing != grid && grid->isAncestorOf(typing));
   data::SelectProfile(2, 0, 0);
-  edit::ApplyCurrentProfile(P());
+  edit::ApplyCurrentProfile(P(), ui::Shell());
   QTest::qWait(300);
   EXPECT_EQ(grid->rowCount(), 3) << "not under the user's typing";
   QTest::keyClick(typing, Qt::Key_Return);
   EXPECT_TRUE(WaitUntil([&] { return grid->rowCount() == 1; }, 3000)) << grid->rowCount();
   data::SelectProfile(1, 0, 0);
-  edit::ApplyCurrentProfile(P());
+  edit::ApplyCurrentProfile(P(), ui::Shell());
   ASSERT_TRUE(WaitUntil([&] { return grid->rowCount() == 3; }, 3000)) << grid->rowCount();
 
   // A restore point, the import, and its undo.

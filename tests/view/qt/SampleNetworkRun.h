@@ -23,6 +23,7 @@
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/Startup.h"
 #include "view/qt/SheetPane.h"
+#include "platform/ui/ShellServices.h"
 
 namespace qttest {
 
@@ -68,7 +69,7 @@ class SampleNetworkRun : public ::testing::Test {
     ASSERT_EQ(run->Start(dataFolder, shortFolder.path, std::nullopt), shell::qt::ProgramRun::Outcome::Started);
     ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
     sheetstest::FillSampleNetwork(P());
-    edit::RecalculateAllProfiles(P(), 0);
+    edit::RecalculateAllProfiles(P(), ui::Shell(), 0);
     quiet.SetDataFolder(dataFolder);
     scoped = std::make_unique<ui::ScopedShell>(quiet);
   }

@@ -46,6 +46,7 @@
 #include "view/SheetGrid.h"
 #include "view/qt/SheetPane.h"
 #include "SampleNetworkRun.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -299,7 +300,7 @@ TEST_F(SheetToolsWindowTest, TheProfileFramesTheCurrentProfileAndItsGridSpansThe
     ASSERT_LE(other, int(sheet.DisplayList[0].HighestEntry));
     const cad::EntycjeProfilu& next = sheet.DisplayList[0].Entries.at(size_t(other));
     data::SelectProfile(next.Kolektor, next.Profil, next.Trasa);
-    edit::ApplyCurrentProfile(P());
+    edit::ApplyCurrentProfile(P(), ui::Shell());
     ASSERT_TRUE(WaitUntil([&] {
       pane->FillSettings(s);
       return s.FramedEntry == other;
