@@ -170,12 +170,11 @@ TEST_F(ObjectsSheetWindowTest, CtrlDeleteDeletesAnObjectAsTheDataModuleAllows) {
     ShowPage(c.page);
     ClickCell(c.mb, c.field);
     quiet.ClearCalls();
+    qttest::HideHints();
     Key(Qt::Key_Delete, Qt::ControlModifier);
-    std::vector<std::string> hints;
-    for (const ui::ShellCall& call : quiet.Calls()) {
-      EXPECT_NE(call.kind, ui::ShellCall::Kind::AskYesNo) << "the grid asked";
-      if (call.kind == ui::ShellCall::Kind::ShowHintStrip) hints.push_back(call.line1);
-    }
+    // The delete is the grid's own: its refusal reaches the hint strip the program shows.
+    const std::vector<std::string> hints = qttest::ShownHints();
+    for (const ui::ShellCall& call : quiet.Calls()) EXPECT_NE(call.kind, ui::ShellCall::Kind::AskYesNo) << "the grid asked";
     if (*c.hint) {
       EXPECT_EQ(hints, std::vector<std::string>{c.hint});
       EXPECT_EQ(ObjectRows(), rows);

@@ -186,12 +186,10 @@ TEST_F(SegmentsSheetWindowTest, DownNeverLeavesTheLastNode) {
 TEST_F(SegmentsSheetWindowTest, CtrlDeleteSaysWhereASegmentIsDeleted) {
   const int rows = sheet->Model().rowCount();
   ClickCell("S4", segcol::ORC2);
-  quiet.ClearCalls();
+  qttest::HideHints();
   Key(Qt::Key_Delete, Qt::ControlModifier);
-  std::vector<std::string> hints;
-  for (const ui::ShellCall& c : quiet.Calls())
-    if (c.kind == ui::ShellCall::Kind::ShowHintStrip) hints.push_back(c.line1);
-  EXPECT_EQ(hints, std::vector<std::string>{"Nieodpowiednie miejsce polecenia. Skasowanie odcinka możliwe jest w grupie TRASA."});
+  // The delete is the grid's own: its refusal reaches the hint strip the program shows.
+  EXPECT_EQ(qttest::ShownHints(), std::vector<std::string>{"Nieodpowiednie miejsce polecenia. Skasowanie odcinka możliwe jest w grupie TRASA."});
   EXPECT_EQ(sheet->Model().rowCount(), rows);
   EXPECT_EQ(Current(), "S4");
 }

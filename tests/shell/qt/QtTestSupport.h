@@ -86,6 +86,20 @@ struct SeenBox {
   QString title, line1, line2;
 };
 
+// The hint strips the program shows, as the user reads them. HideHints first, so that only the
+// hints a step brings count.
+inline void HideHints() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "HintPanel") w->hide();
+}
+inline std::vector<std::string> ShownHints() {
+  std::vector<std::string> hints;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "HintPanel" && w->isVisible())
+      if (auto* text = w->findChild<QLabel*>("HintText")) hints.push_back(text->text().toStdString());
+  return hints;
+}
+
 // Acts on the next modal window that appears (polled from the event loop, so it also works while
 // the code under test runs a nested modal loop); `seen` gets its texts.
 inline void OnNextModal(std::function<void(QWidget*)> act, SeenBox* seen = nullptr) {

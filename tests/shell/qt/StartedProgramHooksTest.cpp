@@ -23,6 +23,7 @@
 #include "shell/FileCommands.h"
 #include "platform/ui/WindowHooks.h"
 #include "data/RowFields.h"
+#include "edit/Commit.h"
 #include "platform/ui/HeadlessShell.h"
 #include "platform/ui/ShellServices.h"
 
@@ -87,8 +88,10 @@ class StartedProgramHooksTest : public segqt::SegmentsSheetFixture {
     SegmentsSheetFixture::TearDown();
   }
 
-  // A field of a main cursor's current row typed in as a grid posts it; questions answered "Tak".
+  // A field of a main cursor's current row typed in as a grid posts it, in a commit of its own
+  // that reports to the test's shell; questions answered "Tak".
   void Type(tables::Cursor& c, int changedField, int n, const tables::Value& value) {
+    edit::TCommit commit(P(), ui::Shell(), {changedField, -1, 1});
     c.Edit();
     c.Fields(n).SetValue(value);
     if (c.State() != tables::DataSetState::Browse) c.Post();

@@ -28,8 +28,10 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "edit/FieldEdit.h"
 #include "editor/qt/SheetEditor.h"
 #include "platform/tables/Cursor.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/WindowGroups.h"
 #include "shell/qt/ConfigWindows.h"
 #include "shell/qt/HelpSheets.h"
@@ -97,8 +99,7 @@ class SheetWindowLifecycleTest : public qttest::SampleNetworkRun {
       if (route.Fields(f::Pkt).AsString() == node) found = true;
     ASSERT_TRUE(found) << node;
     route.Prior();
-    route.Edit();
-    route.Fields(f::Y).SetFloat(y);
+    edit::EditRouteCell(P(), ui::Shell(), {f::Y, 0, 1}, [&](tables::Cursor& row) { row.Fields(f::Y).SetFloat(y); });
     route.Post();
   }
   // The sample saved under a name with F2 (an untitled file asks for one).
