@@ -105,8 +105,8 @@ SheetTraits NetworkTraits() {
 }
 }  // namespace
 
-NetworkSheet::NetworkSheet(data::Program& p, SheetShellLink& shell)
-    : p_(p), shell_(shell), behaviour_(NetworkTraits(), shell_, Steps()) {}
+NetworkSheet::NetworkSheet(data::Program& p, SheetShellLink& shell, SheetHost* host)
+    : p_(p), shell_(shell), host_(host), behaviour_(NetworkTraits(), shell_, Steps()) {}
 
 NetworkSheet::NetworkSheet(data::Program& p) : p_(p), shell_(ownShell_), behaviour_(NetworkTraits(), shell_, Steps()) {}
 
@@ -120,7 +120,7 @@ SheetSteps NetworkSheet::Steps() {
   };
   steps.Focus = [this] { FocusGrid(); };
   steps.SetHelpSheet = [this] {
-    if (Links.SetHelpSheet) Links.SetHelpSheet(NetworkHelpSheet(Page()));
+    if (host_) host_->SetHelpSheet(NetworkHelpSheet(Page()));
   };
   // Leaving the window drops a pending entry; the row it stands on becomes the program's profile.
   steps.CancelPendingEdit = [this] { SyncCurrentProfile(true); };
@@ -130,11 +130,13 @@ SheetSteps NetworkSheet::Steps() {
   return steps;
 }
 
+void NetworkSheet::ImportExport() { edit::CallHook(p_.Hooks.ShowNumericImport); }
+
 bool NetworkSheet::ShowAutoValues() const { return shell_.ShowAutoValues ? shell_.ShowAutoValues() : true; }
 
 void NetworkSheet::Activated() {
   behaviour_.Activate();
-  if (Links.SwitchPlanEditorOff) Links.SwitchPlanEditorOff();
+  if (host_) host_->SwitchPlanEditorOff();
   BeforeRowMove();
 }
 
@@ -404,7 +406,7 @@ void NetworkSheet::Rotate() {
   Cursor& profile = p_.DM->Profile;
   if (profile.IsEmpty()) return;
   PostPendingEdits(p_);
-  if (Links.ShowPlanWindow) Links.ShowPlanWindow();
+  if (host_) host_->ShowPlanWindow();
   ClearLengthChanged(p_);
   NetworkDialogRequest rq;
   rq.LabelText = "Podaj kąt obrotu :";

@@ -11,6 +11,7 @@
 #include "sheets/NetworkDialog.h"
 #include "sheets/NetworkSheetRules.h"
 #include "sheets/SheetBehaviour.h"
+#include "sheets/SheetHost.h"
 
 namespace data {
 class Program;
@@ -21,8 +22,8 @@ class Cursor;
 
 namespace sheets::network {
 
-// What the sheet needs from around it: the input dialog, the behaviour every sheet shares and the
-// windows it opens. An empty entry does nothing (an empty question answers no, an empty dialog is
+// What the sheet needs from its own window: the input dialog, the questions, the switch and the
+// focus. An empty entry does nothing (an empty question answers no, an empty dialog is
 // a cancel).
 struct NetworkSheetLinks {
   std::function<NetworkDialogAnswer(const NetworkDialogRequest&)> AskInput;
@@ -30,13 +31,8 @@ struct NetworkSheetLinks {
   std::function<bool()> ConfirmCopyDown, ConfirmCopyUp;
   // The sideways-cursor switch of a sheet group (Alt+Enter).
   std::function<void(int group)> ToggleSidewaysCursor;
-  // The active page's editable grid takes the focus; the plan window is focused or opened; the
-  // numeric route import opens.
-  std::function<void()> FocusGrid, ShowPlanWindow, ShowRouteImport;
-  // The main window's help sheet for the page shown.
-  std::function<void(int sheet)> SetHelpSheet;
-  // The plan window's editor released when it is on.
-  std::function<void()> SwitchPlanEditorOff;
+  // The active page's editable grid takes the focus.
+  std::function<void()> FocusGrid;
 };
 
 // What the behaviour every sheet shares takes from this one.
@@ -59,9 +55,9 @@ bool AppendProfile(data::Program& p, std::string_view id, std::string_view pkt);
 
 class NetworkSheet {
  public:
-  // `shell`: what the main window does around a sheet (kept by reference); without it the sheet
-  // works alone.
-  NetworkSheet(data::Program& p, SheetShellLink& shell);
+  // `shell`: what the main window does around a sheet, `host`: the windows and help it opens (both
+  // kept by reference); without them the sheet works alone.
+  NetworkSheet(data::Program& p, SheetShellLink& shell, SheetHost* host = nullptr);
   explicit NetworkSheet(data::Program& p);
 
   NetworkSheetLinks Links;
@@ -108,9 +104,8 @@ class NetworkSheet {
   void Rotate();
   void Add();
   void Delete();
-  void ImportExport() {
-    if (Links.ShowRouteImport) Links.ShowRouteImport();
-  }
+  // "Import/Export trasy profilu": the numeric route import opens.
+  void ImportExport();
 
   // The current profile's points turned about a pivot, each node's azimuth with them.
   void RotateNetworkPoints(double angle, PlanPoint pivot);
@@ -133,6 +128,7 @@ class NetworkSheet {
   data::Program& p_;
   SheetShellLink ownShell_;
   SheetShellLink& shell_;
+  SheetHost* host_ = nullptr;
   SheetBehaviour behaviour_;
 };
 

@@ -1,5 +1,7 @@
 #include "sheets/RouteSheet.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "edit/EditDispatcher.h"
@@ -70,8 +72,8 @@ SheetTraits RouteTraits() {
 
 }  // namespace
 
-RouteSheet::RouteSheet(data::Program& p, SheetShellLink& shell, RouteSheetLink link)
-    : p_(p), shell_(shell), link_(std::move(link)), behaviour_(RouteTraits(), shell_, Steps()) {
+RouteSheet::RouteSheet(data::Program& p, SheetShellLink& shell, RouteSheetLink link, SheetHost* host)
+    : p_(p), shell_(shell), link_(std::move(link)), host_(host), behaviour_(RouteTraits(), shell_, Steps()) {
   p_.Controls.SetChecked(T.CBProjektPZ, true);
   p_.Controls.SetEnabled(T.CBEditXY, false);
   if (p_.Controls.ItemIndex(T.RGPunkt) < 0) p_.Controls.SetItemIndex(T.RGPunkt, 1);
@@ -173,7 +175,7 @@ bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods, int keyCode) {
   if (plan.GoToPage >= 0) {
     SetPage(RoutePage(plan.GoToPage));
     FocusGrid();
-    Call(link_.ShowHelpSheet);
+    ShowHelpSheet();
     return true;
   }
   Call(shell_.SetDeferRecalc, false);
@@ -331,7 +333,7 @@ RouteCellFacts RouteSheet::CellContext(RoutePage page) const {
   RouteCellFacts c;
   c.Page = page;
   c.SheetActive = ask(link_.SheetActive, true);
-  c.ShowAutoValues = ask(link_.ShowAutoValues, true);
+  c.ShowAutoValues = ask(shell_.ShowAutoValues, true);
   c.Precision = Decimals() - 2;
   c.PointKind = p_.Controls.ItemIndex(T.RGPunkt);
   Cursor& project = p_.DM->Projekty;
@@ -445,10 +447,16 @@ bool RouteSheet::BindDescriptionFields() {
   return true;
 }
 
+// The help sheets of the pages PRZEBIEG .. WŁĄCZENIA.
+constexpr int kHelpSheets[] = {8, 9, 10, 11};
+
 void RouteSheet::SetHelpSheet() {
-  static constexpr int kSheets[] = {8, 9, 10, 11};
   const int page = static_cast<int>(Page());
-  if (page < 4) Call(link_.SetHelpSheet, kSheets[page]);
+  if (host_ && page < 4) host_->SetHelpSheet(kHelpSheets[page]);
+}
+
+void RouteSheet::ShowHelpSheet() {
+  if (host_ && std::ranges::find(kHelpSheets, host_->HelpSheet()) != std::end(kHelpSheets)) host_->ShowHelpSheet();
 }
 
 void RouteSheet::LayoutClick() {
@@ -461,7 +469,7 @@ void RouteSheet::LayoutClick() {
   if (!spatial) ui.SetChecked(T.CBEditXY, false);
   ui.SetEnabled(T.CBEditXY, spatial);
   FocusGrid();
-  Call(link_.ShowHelpSheet);
+  ShowHelpSheet();
 }
 
 void RouteSheet::TerrainPreviewClick() {
@@ -472,7 +480,7 @@ void RouteSheet::TerrainPreviewClick() {
   if (dp.TrasaAll.RecordCount() > dp.TrasaPom.RecordCount()) {
     route.SetFiltered(!ui.Checked(T.CBTeren));
     FocusGrid();
-    Call(link_.ShowHelpSheet);
+    ShowHelpSheet();
     if (!route.IsEmpty()) {
       dp.SeekTrasaPomAtChainage(mb);
       route.GotoCurrent(dp.TrasaPom);
@@ -598,7 +606,7 @@ void RouteSheet::LibraryClick() {
   Pickers().NodeOnlyItemsEnabled = true;
   Pickers().PickerContext = "Trasa";
   const SheetGeometry& g = behaviour_.Geometry();
-  Call(link_.PopNodePicker, g.Left + 10, g.Top + 45);
+  if (host_) host_->PopNodePicker(g.Left + 10, g.Top + 45);
   FocusGrid();
 }
 

@@ -2,7 +2,7 @@
 // Unit Trasa (TFormTrasa): the route sheet's handlers over the control registry and the main
 // cursor set, without Qt. The Qt window forwards its events here and binds its widgets to the
 // registry entries of ctl::FormTrasa; what the main window does around the sheet comes through
-// SheetShellLink and RouteSheetLink.
+// SheetShellLink and SheetHost, what the window does for it through RouteSheetLink.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@
 #include "sheets/RouteSheetKeys.h"
 #include "sheets/RouteSheetPaint.h"
 #include "sheets/SheetBehaviour.h"
+#include "sheets/SheetHost.h"
 
 namespace data {
 class Program;
@@ -28,26 +29,17 @@ inline constexpr const char* kPasteSpatialOnlyHint = "Pole importu X, Y dostępn
 inline constexpr const char* kChainageHint =
     "Pikietaż (Mb) wynika z odległości między punktami - wpisz odległość w kolumnie Odl.";
 
-// What the route sheet asks of the main window and the route engine beyond the shared steps; each
-// empty one does nothing.
+// What the route sheet asks of its window; each empty one does nothing.
 struct RouteSheetLink {
-  // The main window's help sheet number.
-  std::function<void(int sheet)> SetHelpSheet;
-  // The help callouts of the help sheet now set laid out again.
-  std::function<void()> ShowHelpSheet;
   // The grids repainted (precision, point kind).
   std::function<void()> RepaintGrids;
   // Alt+Enter: the sheet's sideways-cursor switch (sheet 3) toggled.
   std::function<void(int sheet)> ToggleSidewaysCursor;
-  // The node picker popped up at a screen point (the library button).
-  std::function<void(int x, int y)> PopNodePicker;
   // The page's grid puts its cursor into the column of that field.
   std::function<void(int field)> FocusColumn;
   // The fields under the coordinate columns or the description columns changed (the grids bind
   // them again).
   std::function<void()> ColumnsRebound;
-  // The main window's switch of automatic values.
-  std::function<bool()> ShowAutoValues;
   // Whether the sheet is the active window.
   std::function<bool()> SheetActive;
 };
@@ -61,7 +53,9 @@ EditPanelColours RouteEditPanelColours(int32_t valueSourceBits, int32_t projectW
 
 class RouteSheet {
  public:
-  RouteSheet(data::Program& p, SheetShellLink& shell, RouteSheetLink link = {});
+  // `host`: the main window (kept by reference); without it the sheet sets no help sheet and pops
+  // no picker.
+  RouteSheet(data::Program& p, SheetShellLink& shell, RouteSheetLink link = {}, SheetHost* host = nullptr);
 
   SheetBehaviour& Behaviour() { return behaviour_; }
 
@@ -130,6 +124,9 @@ class RouteSheet {
   bool BindDescriptionFields();
   // The help sheet of the page shown written to the main window (UWAGI keeps the number).
   void SetHelpSheet();
+  // The help callouts laid out again, only while the help sheet set describes this sheet: a
+  // refresh here must not bring forward the window another sheet describes.
+  void ShowHelpSheet();
   // Whether a click or released key in column p keeps a row being inserted on PRZEBIEG.
   bool KeepsInsert(int p) const;
   // A click into a cell of the page's grid (insert guard and row sync).
@@ -154,6 +151,7 @@ class RouteSheet {
   data::Program& p_;
   SheetShellLink& shell_;
   RouteSheetLink link_;
+  SheetHost* host_ = nullptr;
   SheetBehaviour behaviour_;
   int titledX_, titledY_;
   DescriptionBinding descriptions_;

@@ -21,6 +21,7 @@
 #include "platform/tables/Errors.h"
 #include "sheets/NetworkSheet.h"
 #include "platform/ui/ShellServices.h"
+#include "SheetHostRecorder.h"
 
 namespace {
 
@@ -478,11 +479,10 @@ TEST_F(NetworkSheetTest, ShowRefreshAndPagesGoThroughTheMainWindow) {
   };
   link.ShowAutoValues = [&] { return autoValues; };
   link.RepaintGroupGrids = [&] { log.push_back("repaint sheets"); };
-  NetworkSheet s(P(), link);
+  sheetstest::SheetHostRecorder host;
+  NetworkSheet s(P(), link, &host);
   s.StartRefreshTimer = [&] { log.push_back("timer"); };
   s.RepaintGrids = [&] { log.push_back("repaint own"); };
-  int help = 0;
-  s.Links.SetHelpSheet = [&](int n) { help = n; };
 
   s.Shown();
   EXPECT_FALSE(s.ShowAutoValues());
@@ -492,9 +492,9 @@ TEST_F(NetworkSheetTest, ShowRefreshAndPagesGoThroughTheMainWindow) {
 
   P().Controls.SetItemIndex(ctl::FormSiec.PageControl1, 1);
   s.Behaviour().Activate();
-  EXPECT_EQ(help, 6);
+  EXPECT_EQ(host.helpSheet, 6);
   s.PageChanged(NetworkPage::Parameters);
-  EXPECT_EQ(help, 7);
+  EXPECT_EQ(host.helpSheet, 7);
 }
 
 TEST_F(NetworkSheetTest, StructureInputReadsTheCurrentProfilesPlace) {

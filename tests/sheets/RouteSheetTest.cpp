@@ -24,6 +24,7 @@
 #include "sheets/RouteSheetFields.h"
 #include "sheets/RouteSheetRows.h"
 #include "../support/ChangesHeard.h"
+#include "SheetHostRecorder.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ class RouteSheetTest : public datatest::RouteEditFixture {
   int edits = 0;
   std::unique_ptr<testsupport::ChangesHeard> editsHeard;
   sheets::SheetShellLink link;
+  sheetstest::SheetHostRecorder host;
   std::unique_ptr<sheets::RouteSheet> sheet;
 };
 
@@ -427,13 +429,11 @@ TEST_F(RouteSheetControlsTest, TheDefaultsGridShowsOneRow) {
 }
 
 TEST_F(RouteSheetControlsTest, LibraryButtonPopsTheNodePickerBesideTheSheet) {
-  std::pair<int, int> at{-1, -1};
-  sheets::RouteSheetLink routeLink;
-  routeLink.PopNodePicker = [&](int x, int y) { at = {x, y}; };
-  sheets::RouteSheet withLink(P(), link, routeLink);
-  withLink.Behaviour().SetGeometry({100, 200, 800, 332});
-  withLink.LibraryClick();
-  EXPECT_EQ(at, (std::pair<int, int>{110, 245}));
+  sheetstest::SheetHostRecorder host;
+  sheets::RouteSheet withHost(P(), link, {}, &host);
+  withHost.Behaviour().SetGeometry({100, 200, 800, 332});
+  withHost.LibraryClick();
+  EXPECT_EQ(host.picker, (std::pair<int, int>{110, 245}));
   EXPECT_EQ(sheets::Pickers().PickerContext, "Trasa");
 }
 
@@ -517,8 +517,7 @@ class RouteSheetBindingsTest : public RouteSheetTest {
     RouteSheetTest::SetUp();
     sheets::RouteSheetLink routeLink;
     routeLink.ColumnsRebound = [this] { ++rebound; };
-    routeLink.SetHelpSheet = [this](int n) { helpSheet = n; };
-    sheet = std::make_unique<sheets::RouteSheet>(P(), link, routeLink);
+    sheet = std::make_unique<sheets::RouteSheet>(P(), link, routeLink, &host);
   }
   void SetProject(int field, double value) {
     datatest::Busy busy(P());
@@ -527,7 +526,7 @@ class RouteSheetBindingsTest : public RouteSheetTest {
     project.Fields(field).SetFloat(value);
     project.Post();
   }
-  int rebound = 0, helpSheet = 0;
+  int rebound = 0;
 };
 
 TEST_F(RouteSheetBindingsTest, GeodeticAxesRebindTheCoordinateColumnsAndTheirPageKey) {
@@ -581,12 +580,27 @@ TEST_F(RouteSheetBindingsTest, EachPageSetsItsHelpSheetAndTheNotesKeepTheLast) {
                {RoutePage::Notes, 11},     {RoutePage::Course, 8},      {RoutePage::Notes, 8}};
   for (const auto& c : cases) {
     sheet->SetPage(c.page);
-    EXPECT_EQ(helpSheet, c.sheet) << int(c.page);
+    EXPECT_EQ(host.helpSheet, c.sheet) << int(c.page);
   }
-  helpSheet = 0;
+  host.helpSheet = 0;
   sheet->SetPage(RoutePage::Dimensions);
   sheet->Behaviour().Activate();
-  EXPECT_EQ(helpSheet, 10);
+  EXPECT_EQ(host.helpSheet, 10);
+}
+
+// The layout switch lays the help callouts out again only while the help shows one of this sheet's
+// own sheets: another sheet's window is not brought forward by a click here.
+TEST_F(RouteSheetBindingsTest, TheHelpIsLaidOutAgainOnlyOverTheRouteSheetsOwnHelpSheets) {
+  const struct {
+    int shown;
+    bool laidOut;
+  } cases[] = {{7, false}, {8, true}, {9, true}, {11, true}, {12, false}, {20, false}, {0, false}};
+  for (const auto& c : cases) {
+    host.helpSheet = c.shown;
+    host.helpLaidOut = 0;
+    sheet->LayoutClick();
+    EXPECT_EQ(host.helpLaidOut, c.laidOut ? 1 : 0) << c.shown;
+  }
 }
 
 // The terrain point t70 lies 20 m past S2: "~ PZ" in its table column when twice the profile text

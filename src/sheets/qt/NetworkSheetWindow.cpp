@@ -97,8 +97,8 @@ const ui::ControlId kGridControls[] = {ctl::FormSiec.DBGrid1, ctl::FormSiec.DBGr
 
 }  // namespace
 
-NetworkSheetWindow::NetworkSheetWindow(data::Program& p, SheetShellLink& shell, QWidget* parent)
-    : QWidget(parent), p_(p), sheet_(std::make_unique<NetworkSheet>(p, shell)) {
+NetworkSheetWindow::NetworkSheetWindow(data::Program& p, SheetShellLink& shell, SheetHost* host, QWidget* parent)
+    : QWidget(parent), p_(p), sheet_(std::make_unique<NetworkSheet>(p, shell, host)) {
   NetworkSheetLinks& links = sheet_->Links;
   sheets::qt::SetUpSheetWindow(*this, "FormSiec", links);
   model_ = new qtgrid::CursorTableModel(p.DM->Profile, GridColumnsOf(NetworkColumns()), &p.Session, this);
@@ -112,7 +112,6 @@ NetworkSheetWindow::NetworkSheetWindow(data::Program& p, SheetShellLink& shell, 
     throw tables::SilentAbort();
   };
   links.FocusGrid = [this] { FocusGrid(); };
-  // The plan window and the numeric route import are the shell's to set.
   sheet_->RepaintGrids = [this] { RepaintGrids(); };
   sheet_->StartRefreshTimer = [this] { refresh_->start(); };
 

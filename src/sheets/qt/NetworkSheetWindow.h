@@ -29,8 +29,9 @@ class NetworkSheetWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // `shell`: what the main window does around a sheet (kept by reference for the window's life).
-  NetworkSheetWindow(data::Program& p, SheetShellLink& shell, QWidget* parent = nullptr);
+  // `shell`: what the main window does around a sheet, `host`: the main window (both kept by
+  // reference for the window's life).
+  NetworkSheetWindow(data::Program& p, SheetShellLink& shell, SheetHost* host = nullptr, QWidget* parent = nullptr);
   ~NetworkSheetWindow() override;
 
   NetworkSheet& Sheet() { return *sheet_; }

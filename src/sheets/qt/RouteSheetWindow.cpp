@@ -36,6 +36,7 @@
 #include "platform/ui/ShellServices.h"
 #include "sheets/RouteSheetFields.h"
 #include "sheets/RouteSheetRows.h"
+#include "sheets/SheetCommands.h"
 #include "platform/qt/QuietWidgetChanges.h"
 #include "sheets/qt/SheetWindowSetup.h"
 
@@ -157,17 +158,19 @@ QString Colours(Rgb back, Rgb font) {
 
 }  // namespace
 
-RouteSheetWindow::RouteSheetWindow(data::Program& p, SheetShellLink& shell, RouteSheetLink link, QWidget* parent)
+RouteSheetWindow::RouteSheetWindow(data::Program& p, SheetShellLink& shell, SheetHost* host, QWidget* parent)
     : QWidget(parent), p_(p) {
   SetUpSheetWindow(*this, "FormTrasa");
   // The core's own requests that touch the window come back here.
+  RouteSheetLink link;
+  link.ToggleSidewaysCursor = [this](int sheet) { sheets::ToggleSidewaysCursor(p_, sheet); };
   link.RepaintGrids = [this] { Repaint(); };
   link.FocusColumn = [this](int field) {
     CursorGridView& g = EditableGrid(sheet_->Page());
     const int c = ColumnOfField(sheet_->Page(), field);
     if (c >= 0 && g.currentIndex().isValid()) g.setCurrentIndex(g.model()->index(g.currentIndex().row(), c));
   };
-  if (!link.SheetActive) link.SheetActive = [this] { return isActiveWindow(); };
+  link.SheetActive = [this] { return isActiveWindow(); };
   // The data module's column moves for the route cursor (to the distance of a new row, to the next
   // column after an entry); the hook is shared, so other cursors go on to whoever set it before.
   QPointer<RouteSheetWindow> self(this);
@@ -177,7 +180,7 @@ RouteSheetWindow::RouteSheetWindow(data::Program& p, SheetShellLink& shell, Rout
     else if (focusBefore) focusBefore(cursor, field);
   };
   link.ColumnsRebound = [this] { RebindColumns(); };
-  sheet_ = std::make_unique<RouteSheet>(p, shell, std::move(link));
+  sheet_ = std::make_unique<RouteSheet>(p, shell, std::move(link), host);
   p_.Controls.SetChecked(T.CBPlanXY, true);
 
   auto* layout = new QVBoxLayout(this);

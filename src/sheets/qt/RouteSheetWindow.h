@@ -39,7 +39,9 @@ class RouteSheetWindow : public QWidget, private data::TProgramListener {
   Q_OBJECT
 
  public:
-  RouteSheetWindow(data::Program& p, SheetShellLink& shell, RouteSheetLink link = {}, QWidget* parent = nullptr);
+  // `shell`: what the main window does around a sheet, `host`: the main window (both kept by
+  // reference for the window's life).
+  RouteSheetWindow(data::Program& p, SheetShellLink& shell, SheetHost* host = nullptr, QWidget* parent = nullptr);
   ~RouteSheetWindow() override;
   // The edit panel follows an edit of its row.
   void ProgramChanged(const data::TChanges& changes) override;

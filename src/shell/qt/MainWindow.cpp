@@ -30,6 +30,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <span>
 #include <utility>
 
 #include "sheets/ObjectTypePickers.h"
@@ -103,29 +105,6 @@ namespace field = data::field;
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-struct GroupInfo {
-  int number;  // in the layout store
-  const char* button;
-  const char* caption;  // button text and window title
-};
-
-// The windows of the group buttons, in the order of the layout store's window numbers.
-const GroupInfo kGroups[] = {
-    {2, "SBSiec", "SIEĆ"},
-    {3, "SBTrasa", "TRASA"},
-    {4, "SBOdcinki", "ODCINKI"},
-    {5, "SBObiekty", "OBIEKTY"},
-    {6, "SBGeologia", "GEOLOGIA"},
-    {7, "SBPlan", "PLAN"},
-    {8, "SBProfil", "PROFIL"},
-};
-
-const GroupInfo* GroupOf(int number) {
-  for (const GroupInfo& g : kGroups)
-    if (g.number == number) return &g;
-  return nullptr;
-}
 
 QString HintOf(const char* button) {
   for (const ButtonHint& h : MainButtonHints())
@@ -313,6 +292,30 @@ void GroupWindow::OpenByGroupButton() {
 
 // ---------------------------------------------------------------- main window
 
+// A group window: its group (which gives its layout number and caption), its tool bar button, its
+// object name and the member that makes its content. In the order of the buttons and of the layout
+// store's window numbers.
+struct MainWindow::GroupWindowKind {
+  int group;
+  const char* button;
+  std::string_view name;
+  QWidget* (MainWindow::*content)();
+};
+
+std::span<const MainWindow::GroupWindowKind> MainWindow::GroupWindowKinds() {
+  static const GroupWindowKind kinds[] = {
+      {kGroupNetwork, "SBSiec", ctl::FormSiec.Name, &MainWindow::MakeNetworkSheet},
+      {kGroupRoute, "SBTrasa", ctl::FormTrasa.Name, &MainWindow::MakeRouteSheet},
+      {kGroupSegments, "SBOdcinki", ctl::FormOdcinki.Name, &MainWindow::MakeSegmentsSheet},
+      {kGroupObjects, "SBObiekty", ctl::FormObiekty.Name, &MainWindow::MakeObjectsSheet},
+      {kGroupBoreholes, "SBGeologia", ctl::FormGeologia.Name, &MainWindow::MakeGeologySheet},
+      {kGroupPlan, "SBPlan", ctl::PlanView.Name, &MainWindow::MakePlanView},
+      {kGroupProfile, "SBProfil", ctl::ProfileView.Name, &MainWindow::MakeProfileView},
+  };
+  return kinds;
+}
+
+
 MainWindow::MainWindow(data::Program& program, QtShell& shell)
     : p_(program), shell_(shell), form_(program, *this), fetcher_(new VersionFetcher(this)) {
   setObjectName("FormMain");
@@ -382,12 +385,12 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     else OpenDesktop();
   });
   row->addSpacing(12);
-  for (const GroupInfo& g : kGroups) {
-    const int group = GroupOfLayoutNumber(g.number);
-    QPushButton* b = addButton(g.button, QString::fromUtf8(g.caption));
+  for (const GroupWindowKind& g : GroupWindowKinds()) {
+    const int group = g.group;
+    QPushButton* b = addButton(g.button, QString::fromUtf8(GroupName(group)));
     b->setCheckable(true);
     b->setToolTip(Q(GroupButtonHint(group, HintState::Initial)));
-    groupButtons_[g.number] = b;
+    groupButtons_[LayoutNumberOfGroup(group)] = b;
     connect(b, &QPushButton::clicked, this, [this, group] { GroupButtonClick(group); });
     // The button's key reaches it from every window of the program.
     auto* key = new QShortcut(QKeySequence(QString::fromLatin1(GroupKey(group))), this);
@@ -497,6 +500,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
 
   BindCommandKeys();
   InstallToolMenus();
+  InstallSheetShell();
 
   form_.FormCreate();
   // The file commands close the windows before a read and reopen those that were open after it.
@@ -803,12 +807,12 @@ TrainingWindow& MainWindow::Training() {
 GroupWindow& MainWindow::CreateGroupWindow(int number) {
   auto it = groups_.find(number);
   if (it != groups_.end()) return *it->second;
-  const GroupInfo* g = GroupOf(number);
-  const QString caption = g ? QString::fromUtf8(g->caption) : QString::number(number);
-  static const char* names[] = {"", "", "FormSiec", "FormTrasa", "FormOdcinki", "FormObiekty", "FormGeologia",
-                                "PlanView", "ProfileView"};
+  const std::span<const GroupWindowKind> kinds = GroupWindowKinds();
+  const auto kind = std::ranges::find(kinds, GroupOfLayoutNumber(number), &GroupWindowKind::group);
+  const bool known = kind != kinds.end();
   // Owned here and freed before the main window's own children are.
-  auto w = std::make_unique<GroupWindow>(number, names[number], caption, this);
+  auto w = std::make_unique<GroupWindow>(number, known ? Q(kind->name) : QString(),
+                                         known ? QString::fromUtf8(GroupName(kind->group)) : QString::number(number), this);
   // A sheet keeps its own width whatever resizes it (the user, a stored layout).
   if (const sheets::SheetSize size = sheets::SheetSizeOfGroup(GroupOfLayoutNumber(number)); size.Width > 0) {
     w->setFixedWidth(size.Width);
@@ -817,10 +821,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   }
   w->resize(w->width(), placement_.LowerOffset());
   w->SetStandardHeight(placement_.LowerOffset());
-  w->Open = [this](GroupWindow& win) {
-    if (!win.isVisible()) OpenGroupWindow(win);
-    win.raise();
-  };
+  w->Open = [this](GroupWindow& win) { ShowGroupWindow(win); };
   w->Hidden = [this](GroupWindow& win) { GroupWindowHidden(win); };
   w->Activated = [this](GroupWindow& win) {
     const int group = GroupOfLayoutNumber(win.Number());
@@ -837,71 +838,47 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
                                  static_cast<int>(group == kGroupPlan ? PlacementView::Plan : PlacementView::Profile));
     }
   };
-  // The sheets' windows, with the main window's part of their behaviour.
-  if (!sheetShell_.FormatGroupCaption) {
-    sheetShell_.SetDeferRecalc = [this](bool on) { form_.DeferRecalc = on; };
-    sheetShell_.SetShowAutoValues = [this](bool on) { form_.ShowAutoValues = on; };
-    sheetShell_.ShowAutoValues = [this] { return form_.ShowAutoValues; };
-    sheetShell_.FormatGroupCaption = [this](std::string_view word) { return GroupCaption(p_, word); };
-    sheetShell_.RepaintGroupGrids = [this] { RepaintGroupGrids(); };
-    sheetShell_.CloseSettingsPanels = [this] { CloseSettingsPanels(); };
-    sheetShell_.DesktopOpen = [this] { return desktopOpen_; };
-    sheetShell_.CollapseDesktop = [this] { CollapseDesktop(); };
-    sheetShell_.HelpCalloutsOpen = [this] { return help_ && help_->On(); };
-    commands_.RepaintGroupGrids = [this] { RepaintGroupGrids(); };
-  }
-  if (number == 2) {
-    auto* network = new sheets::network::NetworkSheetWindow(p_, sheetShell_);
-    network->Sheet().Links.ShowPlanWindow = [this] {
-      GroupWindow& plan = CreateGroupWindow(LayoutNumberOfGroup(9));
-      if (!plan.isVisible()) OpenGroupWindow(plan);
-      plan.raise();
-    };
-    network->Sheet().Links.SetHelpSheet = [this](int sheet) { help_->SetSheet(sheet); };
-    network->Sheet().Links.SwitchPlanEditorOff = [this] {
-      if (SheetWindow* plan = SheetWindowOf(LayoutNumberOfGroup(9))) plan->SwitchEditorOff();
-    };
-    network->Sheet().Links.ShowRouteImport = [this] {
-      if (p_.Hooks.ShowNumericImport) p_.Hooks.ShowNumericImport();
-    };
-    w->SetContent(network);
-  }
-  if (number == 3) {
-    sheets::RouteSheetLink route;
-    route.ShowAutoValues = [this] { return form_.ShowAutoValues; };
-    route.ToggleSidewaysCursor = [this](int sheet) { sheets::ToggleSidewaysCursor(p_, sheet); };
-    route.SetHelpSheet = [this](int sheet) { help_->SetSheet(sheet); };
-    // Only while the sheet shown describes the route sheet: its refresh must not bring forward
-    // the window another sheet describes.
-    route.ShowHelpSheet = [this] {
-      if (const int n = help_->Spinner()->value(); n >= 8 && n <= 11) help_->ShowHelpSheet();
-    };
-    route.PopNodePicker = [this](int x, int y) {
-      auto* menu = findChild<QMenu*>("WezlyMenu", Qt::FindDirectChildrenOnly);
-      if (!menu) menu = sheets::qt::BuildObjectTypeMenu(sheets::TypeFamily::Node, this);
-      menu->popup(QPoint(x, y));
-    };
-    w->SetContent(new sheets::qt::RouteSheetWindow(p_, sheetShell_, std::move(route)));
-  }
-  if (number == 4) w->SetContent(NewSegmentsSheet(p_, *this, sheetShell_));
-  if (number == 5) w->SetContent(NewObjectsSheet(p_, *this, sheetShell_));
-  if (number == 6) w->SetContent(NewGeologySheet(p_, *this, sheetShell_));
-  if ((number == 7 || number == 8) && form_.DrawingSheets) {
-    const bool plan = number == 7;
-    auto* sheet = new SheetWindow(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView, plan,
-                                  form_.DrawingSheets->Picks, *this);
-    sheet->TopPanel().Logic().Links.CloseDescriptionsWindow = [this] {
-      if (auto* t = findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
-          t && t->isVisible() && QApplication::activeWindow() != t)
-        t->close();
-    };
-    // The plan's import lists the current profile's crossings: its drawing anew searches them again.
-    if (MapImportPanel* import = sheet->Import()) import->FollowProfile(&form_.DrawingSheets->ProfileView);
-    w->SetContent(sheet);
-  }
+  if (known)
+    if (QWidget* content = (this->*kind->content)()) w->SetContent(content);
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);
   return ref;
+}
+
+void MainWindow::ShowGroupWindow(GroupWindow& w) {
+  if (!w.isVisible()) OpenGroupWindow(w);
+  w.raise();
+}
+
+// The sheets' windows, with the main window's part of their behaviour.
+void MainWindow::InstallSheetShell() {
+  sheetShell_.SetDeferRecalc = [this](bool on) { form_.DeferRecalc = on; };
+  sheetShell_.SetShowAutoValues = [this](bool on) { form_.ShowAutoValues = on; };
+  sheetShell_.ShowAutoValues = [this] { return form_.ShowAutoValues; };
+  sheetShell_.FormatGroupCaption = [this](std::string_view word) { return GroupCaption(p_, word); };
+  sheetShell_.RepaintGroupGrids = [this] { RepaintGroupGrids(); };
+  sheetShell_.CloseSettingsPanels = [this] { CloseSettingsPanels(); };
+  sheetShell_.DesktopOpen = [this] { return desktopOpen_; };
+  sheetShell_.CollapseDesktop = [this] { CollapseDesktop(); };
+  sheetShell_.HelpCalloutsOpen = [this] { return help_ && help_->On(); };
+  commands_.RepaintGroupGrids = [this] { RepaintGroupGrids(); };
+}
+
+QWidget* MainWindow::MakeNetworkSheet() { return new sheets::network::NetworkSheetWindow(p_, sheetShell_, this); }
+QWidget* MainWindow::MakeRouteSheet() { return new sheets::qt::RouteSheetWindow(p_, sheetShell_, this); }
+QWidget* MainWindow::MakeSegmentsSheet() { return NewSegmentsSheet(p_, *this, sheetShell_); }
+QWidget* MainWindow::MakeObjectsSheet() { return NewObjectsSheet(p_, *this, sheetShell_); }
+QWidget* MainWindow::MakeGeologySheet() { return NewGeologySheet(p_, *this, sheetShell_); }
+QWidget* MainWindow::MakePlanView() { return MakeDrawingView(true); }
+QWidget* MainWindow::MakeProfileView() { return MakeDrawingView(false); }
+
+QWidget* MainWindow::MakeDrawingView(bool plan) {
+  if (!form_.DrawingSheets) return nullptr;
+  auto* sheet = new SheetWindow(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView, plan,
+                                form_.DrawingSheets->Picks, *this);
+  // The plan's import lists the current profile's crossings: its drawing anew searches them again.
+  if (MapImportPanel* import = sheet->Import()) import->FollowProfile(&form_.DrawingSheets->ProfileView);
+  return sheet;
 }
 
 void MainWindow::RunSheetCommand(SheetCommand command) {
@@ -923,6 +900,28 @@ void MainWindow::RunSheetCommand(SheetCommand command) {
 
 void MainWindow::SetHelpSheet(int sheet) { help_->SetSheet(sheet); }
 
+int MainWindow::HelpSheet() const { return help_->Spinner()->value(); }
+
+void MainWindow::ShowHelpSheet() { help_->ShowHelpSheet(); }
+
+void MainWindow::ShowPlanWindow() { ShowGroupWindow(CreateGroupWindow(LayoutNumberOfGroup(kGroupPlan))); }
+
+void MainWindow::SwitchPlanEditorOff() {
+  if (SheetWindow* plan = SheetWindowOf(LayoutNumberOfGroup(kGroupPlan))) plan->SwitchEditorOff();
+}
+
+void MainWindow::PopNodePicker(int x, int y) {
+  auto* menu = findChild<QMenu*>("WezlyMenu", Qt::FindDirectChildrenOnly);
+  if (!menu) menu = sheets::qt::BuildObjectTypeMenu(sheets::TypeFamily::Node, this);
+  menu->popup(QPoint(x, y));
+}
+
+void MainWindow::CloseDescriptionsWindow() {
+  if (auto* t = findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
+      t && t->isVisible() && QApplication::activeWindow() != t)
+    t->close();
+}
+
 bool MainWindow::HelpShown() const { return help_ && help_->On(); }
 
 void MainWindow::TransferDefaultOptions(std::string_view page, bool restore) {
@@ -942,7 +941,7 @@ DockableWindow& MainWindow::DockConfigWindow(int group, QScrollArea& area, bool 
 }
 
 PlanMapControls* MainWindow::PlanMaps() {
-  SheetWindow* plan = SheetWindowOf(7);
+  SheetWindow* plan = SheetWindowOf(LayoutNumberOfGroup(kGroupPlan));
   return plan ? plan->Maps() : nullptr;
 }
 

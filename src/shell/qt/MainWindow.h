@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "sheets/SheetBehaviour.h"
+#include "sheets/SheetHost.h"
 #include "shell/MainCommands.h"
 #include "shell/MainForm.h"
 #include "shell/ToolMenus.h"
@@ -108,7 +110,11 @@ class GroupWindow : public QWidget, public LayoutWindow {
   QPushButton* top_ = nullptr;
 };
 
-class MainWindow : public QWidget, public MainWindowHost, private SheetWindowHost, private data::TProgramListener {
+class MainWindow : public QWidget,
+                   public MainWindowHost,
+                   private SheetWindowHost,
+                   private sheets::SheetHost,
+                   private data::TProgramListener {
   Q_OBJECT
  public:
   static constexpr int kWidth = 1000;
@@ -133,8 +139,9 @@ class MainWindow : public QWidget, public MainWindowHost, private SheetWindowHos
   // The tool bar's popups: their logic, and the menus on screen.
   TFormMenu& Menus() { return menus_; }
   ToolMenus& MenusOnScreen() { return *toolMenus_; }
-  // The sheet or view of window number 2..8, created on demand (the start creates them
-  // in its order).
+  // The sheet or view of layout window number `number` (LayoutNumberOfGroup), created on demand
+  // (the start creates them in its order); a number that names none makes a bare window with the
+  // number as its caption.
   GroupWindow& CreateGroupWindow(int number);
   // A group button or its key pressed (group 2..6, 9 plan, 10 profile): opens the window where the
   // placement rules put it, closes it, or only brings it forward (GroupButtonPressed).
@@ -267,6 +274,24 @@ class MainWindow : public QWidget, public MainWindowHost, private SheetWindowHos
   void InstallProjectCheck();
   statements::qt::ProjectCheckWindow& MakeProjectCheck();
   void OpenGroupWindow(GroupWindow& w);
+  // The group button's open: the window opened where the placement rules put it when hidden, and
+  // brought forward.
+  void ShowGroupWindow(GroupWindow& w);
+  // What the main window does around every data sheet (SheetShellLink), set once.
+  void InstallSheetShell();
+  // The group windows, one row each: the group, its tool bar button, its object name and how its
+  // content is made (MainWindow.cpp).
+  struct GroupWindowKind;
+  static std::span<const GroupWindowKind> GroupWindowKinds();
+  // The contents of the group windows; a view is not made while the drawing sheets are missing.
+  QWidget* MakeNetworkSheet();
+  QWidget* MakeRouteSheet();
+  QWidget* MakeSegmentsSheet();
+  QWidget* MakeObjectsSheet();
+  QWidget* MakeGeologySheet();
+  QWidget* MakePlanView();
+  QWidget* MakeProfileView();
+  QWidget* MakeDrawingView(bool plan);
   QPoint PlaceGroupWindow(GroupWindow& w, int top);
   WorkstationPanelWindow* ShowPanel(WorkstationPanelWindow*& slot);
   void GroupWindowHidden(GroupWindow& w);
@@ -290,6 +315,15 @@ class MainWindow : public QWidget, public MainWindowHost, private SheetWindowHos
   DockablePanel* Generator(bool create) override;
   DockableWindow* ConfigWindowOfGroup(int group) const override;
   DockableWindow& DockConfigWindow(int group, QScrollArea& area, bool inPlan, std::function<void()> released) override;
+  void CloseDescriptionsWindow() override;
+
+  // ---- sheets::SheetHost: what the network and route sheets ask of this window (SetHelpSheet as
+  // above)
+  int HelpSheet() const override;
+  void ShowHelpSheet() override;
+  void ShowPlanWindow() override;
+  void SwitchPlanEditorOff() override;
+  void PopNodePicker(int x, int y) override;
 
   data::Program& p_;
   QtShell& shell_;

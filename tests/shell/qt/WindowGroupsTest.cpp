@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -17,8 +18,11 @@
 
 #include <stdlib.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
@@ -33,7 +37,15 @@
 #include "shell/WindowGroups.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Startup.h"
+#include "sheets/qt/GeologySheetWindow.h"
+#include "sheets/qt/NetworkSheetWindow.h"
+#include "sheets/qt/ObjectsSheetWindow.h"
+#include "sheets/qt/RouteSheetWindow.h"
 #include "sheets/qt/SampleNetwork.h"
+#include "sheets/qt/SegmentsSheetWindow.h"
+#include "shell/sheetwindow/DrawingSheets.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
+#include "view/qt/SheetPane.h"
 
 namespace {
 
@@ -92,6 +104,17 @@ class WindowGroupsQtTest : public ::testing::Test {
     all.save(QString::fromStdString((qttest::ScreensFolder() / file).string()));
   }
   QPushButton& Button(const char* name) { return *Main().findChild<QPushButton*>(name); }
+  // The program's top-level windows of that object name.
+  static std::vector<QWidget*> Named(const QString& name) {
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == name) out.push_back(w);
+    return out;
+  }
+  template <class Content>
+  static bool Holds(QWidget& w) {
+    return w.findChild<Content*>() != nullptr;
+  }
   // "-1024x768" when the screen is not the usual 1280 x 1024.
   static std::string ScreenSuffix() {
     const QSize s = QGuiApplication::primaryScreen()->size();
@@ -393,6 +416,55 @@ TEST_F(WindowGroupsQtTest, EverySheetsCaptionNamesTheProjectAndProfile) {
     QApplication::processEvents();
     EXPECT_TRUE(sheet.windowTitle().startsWith(word + ",   Projekt: 1  ,")) << sheet.windowTitle().toStdString();
     EXPECT_TRUE(sheet.windowTitle().contains("Profil: 1  (1)")) << sheet.windowTitle().toStdString();
+  }
+}
+
+// Each group button opens a window of its own, named as its group's sheet or view is and holding
+// that sheet or view; a number that names no group window makes a bare window with the number as
+// its caption.
+TEST_F(WindowGroupsQtTest, EachGroupButtonOpensItsOwnWindowWithItsOwnSheet) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const shell::TDrawingSheets& drawings = *Main().Form().DrawingSheets;
+  auto showsView = [](QWidget& w, const view::TFormView& sheet) {
+    auto* view = w.findChild<shell::qt::SheetWindow*>();
+    return view && &view->Pane().Sheet() == &sheet;
+  };
+  const struct {
+    const char* button;
+    int group;
+    const char* name;
+    std::function<bool(QWidget&)> holdsItsOwn;
+  } cases[] = {
+      {"SBSiec", shell::kGroupNetwork, "FormSiec", Holds<sheets::network::NetworkSheetWindow>},
+      {"SBTrasa", shell::kGroupRoute, "FormTrasa", Holds<sheets::qt::RouteSheetWindow>},
+      {"SBOdcinki", shell::kGroupSegments, "FormOdcinki", Holds<sheets::qt::SegmentsSheetWindow>},
+      {"SBObiekty", shell::kGroupObjects, "FormObiekty", Holds<sheets::qt::ObjectsSheetWindow>},
+      {"SBGeologia", shell::kGroupBoreholes, "FormGeologia", Holds<sheets::qt::GeologySheetWindow>},
+      {"SBPlan", shell::kGroupPlan, "PlanView", [&](QWidget& w) { return showsView(w, drawings.PlanView); }},
+      {"SBProfil", shell::kGroupProfile, "ProfileView", [&](QWidget& w) { return showsView(w, drawings.ProfileView); }},
+  };
+  std::set<QWidget*> opened;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    QPushButton& button = Button(c.button);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    QWidget& w = Window(c.group);
+    ASSERT_TRUE(WaitUntil([&] { return w.isVisible(); }, 3000));
+    EXPECT_EQ(w.objectName(), c.name);
+    EXPECT_TRUE(w.windowTitle().startsWith(button.text())) << w.windowTitle().toStdString();
+    EXPECT_TRUE(c.holdsItsOwn(w));
+    EXPECT_TRUE(opened.insert(&w).second) << "a window no other button opened";
+    EXPECT_EQ(Named(c.name), std::vector<QWidget*>{&w}) << "the one window of the program named so";
+    qttest::Screenshot(w, std::string("group-window-") + c.name + ScreenSuffix() + ".png");
+  }
+
+  for (int number : {0, 1, 9}) {
+    shell::qt::GroupWindow& bare = Main().CreateGroupWindow(number);
+    EXPECT_EQ(bare.windowTitle(), QString::number(number));
+    EXPECT_TRUE(bare.objectName().isEmpty()) << number;
+    EXPECT_EQ(bare.layout()->count(), 0) << number;
+    EXPECT_FALSE(bare.isVisible()) << number;
   }
 }
 

@@ -98,6 +98,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     host_.TransferDefaultOptions(page, restore);
   };
   links.DockConfigWindow = [this](int group) { DockConfig(group); };
+  links.CloseDescriptionsWindow = [this] { host_.CloseDescriptionsWindow(); };
   links.ReloadMap = [this] {
     if (maps_) maps_->ReloadSelected();
   };

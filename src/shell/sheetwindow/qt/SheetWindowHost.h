@@ -70,6 +70,8 @@ class SheetWindowHost {
   // it shows and activated there; `released` runs when it closes.
   virtual DockableWindow& DockConfigWindow(int group, QScrollArea& area, bool inPlan,
                                            std::function<void()> released) = 0;
+  // The descriptions window closed, unless the user went to it (it is the active window).
+  virtual void CloseDescriptionsWindow() = 0;
 
  protected:
   ~SheetWindowHost() = default;
