@@ -315,7 +315,6 @@ std::span<const MainWindow::GroupWindowKind> MainWindow::GroupWindowKinds() {
   return kinds;
 }
 
-
 MainWindow::MainWindow(data::Program& program, QtShell& shell)
     : p_(program), shell_(shell), form_(program, *this), fetcher_(new VersionFetcher(this)) {
   setObjectName("FormMain");
@@ -864,8 +863,12 @@ void MainWindow::InstallSheetShell() {
   commands_.RepaintGroupGrids = [this] { RepaintGroupGrids(); };
 }
 
-QWidget* MainWindow::MakeNetworkSheet() { return new sheets::network::NetworkSheetWindow(p_, sheetShell_, this); }
-QWidget* MainWindow::MakeRouteSheet() { return new sheets::qt::RouteSheetWindow(p_, sheetShell_, this); }
+QWidget* MainWindow::MakeNetworkSheet() {
+  return new sheets::network::NetworkSheetWindow(p_, sheetShell_, static_cast<sheets::SheetHost*>(this));
+}
+QWidget* MainWindow::MakeRouteSheet() {
+  return new sheets::qt::RouteSheetWindow(p_, sheetShell_, static_cast<sheets::SheetHost*>(this));
+}
 QWidget* MainWindow::MakeSegmentsSheet() { return NewSegmentsSheet(p_, *this, sheetShell_); }
 QWidget* MainWindow::MakeObjectsSheet() { return NewObjectsSheet(p_, *this, sheetShell_); }
 QWidget* MainWindow::MakeGeologySheet() { return NewGeologySheet(p_, *this, sheetShell_); }
