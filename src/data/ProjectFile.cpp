@@ -955,7 +955,7 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
   const bool targetReadOnly = files::IsReadOnly(opening ? file.Path : fs::path(p.File.FilePath));
   if (targetReadOnly) p.File.FileState = kStateReadOnly;
 
-  if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(0, ViewStateOf(header));
+  if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(0, ViewStateOf(header), sh);
   if (staged.droppedRepeated)
     sh.ShowHintStrip(ui::kHintWarning,
                      "Usunięto powtórzone wartości konfiguracyjne - plik należy zapisać i otworzyć ponownie.");

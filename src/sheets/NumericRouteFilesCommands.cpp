@@ -537,7 +537,7 @@ void RegenerateViews(data::Program& p) {
   data::TDP& dp = *p.DP;
   dp.ProfilePom.Refresh();
   if (dp.ProfilePom.RecordCount() == 1 && h.RestoreViewState)
-    h.RestoreViewState(1, ui::TFileViewState{});
+    h.RestoreViewState(1, ui::TFileViewState{}, ui::Shell());
 }
 
 std::pair<int64_t, int64_t> ConfiguredRows(data::Program& p) {

@@ -236,7 +236,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
         const std::string version = p.File.LoadedVersion;
         if (opened.Version3) {
           compute::UpdateProjectsAfterRead(p, ui::Shell(), true, 0);
-          if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{});
+          if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{}, sh);
         } else {
           const bool analyse = p.File.LoadedProgramId != p.ProgramId || version.empty() || version[0] != '{';
           compute::UpdateProjectsAfterRead(p, ui::Shell(), analyse, appending ? projectOffset : 0);
@@ -364,7 +364,7 @@ bool NewProjectFile() {
     ui.SetChecked(ctl::PlanView.CBoxPZ1, true);
   }
   edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
-  if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{});
+  if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{}, sh);
 
   sh.HideWaitNotice();
   Call(fh.HideDesktopStatus);

@@ -741,7 +741,7 @@ void TFormMain::LoadSessionState() {
         view.ProfilePanX = f(headerrow::ProfilePanX).AsString();
         view.ProfilePanY = f(headerrow::ProfilePanY).AsString();
         view.ProfileWidth = f(headerrow::ProfileWidth).AsString();
-        p_.Hooks.RestoreViewState(0, view);
+        p_.Hooks.RestoreViewState(0, view, ui::Shell());
       }
     }
     dest.Close();

@@ -194,7 +194,7 @@ TEST_F(ProjectFileTest, FullProjectSavedAndReadBackFieldByField) {
   ui::Controls& ui = p.Controls;
   ViewRecorder view;
   p.Hooks.SaveViewState = [&](ui::TFileViewState& v) { v = view.toSave; };
-  p.Hooks.RestoreViewState = [&](int reset, const ui::TFileViewState& v) {
+  p.Hooks.RestoreViewState = [&](int reset, const ui::TFileViewState& v, ui::Reporter&) {
     view.restoredWith = reset;
     view.restored = v;
   };

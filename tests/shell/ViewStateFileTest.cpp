@@ -233,7 +233,7 @@ TEST_F(ViewStateFileTest, AHostileHeaderGivesViewsWithinTheLimits) {
 // Opening or making a file puts both sheets back to their neutral view.
 TEST_F(ViewStateFileTest, AResetLeavesNoStoredView) {
   Shown(sheets->PlanView, 5, 6, 700);
-  P().Hooks.RestoreViewState(1, ui::TFileViewState{-1, -2, 300, "1", "2", "3"});
+  P().Hooks.RestoreViewState(1, ui::TFileViewState{-1, -2, 300, "1", "2", "3"}, shell);
   for (const view::TFormView* v : {&sheets->PlanView, &sheets->ProfileView}) {
     EXPECT_TRUE(v->ViewReset);
     EXPECT_EQ(v->StoredView, TStoredView{});

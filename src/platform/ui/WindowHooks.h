@@ -9,6 +9,8 @@
 
 namespace ui {
 
+class Reporter;
+
 // Pan and drawing widths of the two sheets as the project-file header keeps them.
 struct TFileViewState {
   double PlanPanX = 0, PlanPanY = 0, PlanWidth = 0;
@@ -42,9 +44,10 @@ struct WindowHooks {
   std::function<std::string(std::string_view group)> FormatGroupCaption;
   // The sheets' pan and widths written into a project-file header, and taken back from one
   // (reset 1: both sheets back to their default view; 0: from the values given); filled with the
-  // sheets, which hold their views whether their windows are open or not.
+  // sheets, which hold their views whether their windows are open or not. `report` shows the wait
+  // notice while the views are taken back.
   std::function<void(TFileViewState& out)> SaveViewState;
-  std::function<void(int reset, const TFileViewState& header)> RestoreViewState;
+  std::function<void(int reset, const TFileViewState& header, Reporter& report)> RestoreViewState;
   // The numeric import window shown (the network sheet's "&Import/Export trasy profilu").
   std::function<void()> ShowNumericImport;
   // Main window and shell services around the file commands.

@@ -677,7 +677,7 @@ void MainWindow::PlanMapsRead() {
     maps->LoadDxfMap(plan && plan->isVisible());
     maps->Shown();
   } else if (form_.DrawingSheets) {
-    LoadPlanDxfMap(p_, form_.DrawingSheets->PlanView, form_.MapsFolder, /*planShown=*/false);
+    LoadPlanDxfMap(p_, Services(), form_.DrawingSheets->PlanView, form_.MapsFolder, /*planShown=*/false);
   }
 }
 
@@ -883,6 +883,10 @@ QWidget* MainWindow::MakeDrawingView(bool plan) {
   if (MapImportPanel* import = sheet->Import()) import->FollowProfile(&form_.DrawingSheets->ProfileView);
   return sheet;
 }
+
+// The shell installed for the program, where everything else in it reports too: a notice the sheet
+// windows show is hidden, and a question they ask answered, where the others are.
+ui::ShellServices& MainWindow::Services() { return ui::Shell(); }
 
 void MainWindow::RunSheetCommand(SheetCommand command) {
   switch (command) {

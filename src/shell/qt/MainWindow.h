@@ -306,6 +306,7 @@ class MainWindow : public QWidget,
   void InstallToolMenus();
 
   // ---- SheetWindowHost: what the plan's and the profile's sheet windows ask of this window
+  ui::ShellServices& Services() override;
   void RunSheetCommand(SheetCommand command) override;
   bool ShowAutoValues() const override { return form_.ShowAutoValues; }
   std::filesystem::path MapsFolder() const override { return form_.MapsFolder; }

@@ -3,7 +3,7 @@
 #include "cad/DrawingOutput.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace shell {
 
@@ -21,8 +21,8 @@ TDrawingSheets::TDrawingSheets(data::Program& program)
   ProfileView.Points = PlanView.Points = &Picks.Points;
   // The views a project file keeps: the sheets hold them whether their windows are open or not.
   program.Hooks.SaveViewState = [this](ui::TFileViewState& out) { SaveViewState(out); };
-  program.Hooks.RestoreViewState = [this](int reset, const ui::TFileViewState& header) {
-    RestoreViewState(reset != 0, header);
+  program.Hooks.RestoreViewState = [this](int reset, const ui::TFileViewState& header, ui::Reporter& report) {
+    RestoreViewState(reset != 0, header, report);
   };
 }
 
@@ -42,10 +42,10 @@ void TDrawingSheets::SaveViewState(ui::TFileViewState& out) const {
   out.ProfileWidth = view::StoredViewText(profile.WidthPx, 0);
 }
 
-void TDrawingSheets::RestoreViewState(bool reset, const ui::TFileViewState& header) {
+void TDrawingSheets::RestoreViewState(bool reset, const ui::TFileViewState& header, ui::Reporter& report) {
   data::Program& p = program_;
   if (p.DM && p.DM->Projekty.Active() && !p.DM->Projekty.IsEmpty())
-    ui::Shell().ShowWaitNotice("", "Ustalenie danych rysunku", "");
+    report.ShowWaitNotice("", "Ustalenie danych rysunku", "");
   if (reset) {
     for (view::TFormView* v : {&PlanView, &ProfileView}) {
       v->ComputeDrawingExtents(true, true);

@@ -12,6 +12,9 @@ namespace data {
 class Program;
 struct TDrawingConfig;
 }
+namespace ui {
+class Reporter;
+}
 
 namespace shell {
 
@@ -31,7 +34,7 @@ class TDrawingSheets {
   // The project file's view fields (the program's hooks, filled while this object lives): the
   // sheets' pans and widths written, and taken back (`reset`: both sheets to their neutral view).
   void SaveViewState(ui::TFileViewState& out) const;
-  void RestoreViewState(bool reset, const ui::TFileViewState& header);
+  void RestoreViewState(bool reset, const ui::TFileViewState& header, ui::Reporter& report);
 
  private:
   data::Program& program_;

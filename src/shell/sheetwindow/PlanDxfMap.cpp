@@ -16,14 +16,13 @@
 
 namespace shell {
 
-TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, const std::filesystem::path& mapsFolder,
-                           bool planShown) {
+TDxfMapLoad LoadPlanDxfMap(data::Program& p, ui::ShellServices& sh, view::TFormView& plan,
+                           const std::filesystem::path& mapsFolder, bool planShown) {
   TDxfMapLoad out;
   data::TRecordDXF& ref = p.PlanMaps.DxfMapRef;
   if (ref.FileName.empty()) return out;
   const view::TResolvedMap place = view::ResolveMapPath(ref.Folder, ref.FileName, {p.ProjectsFolder, mapsFolder});
   if (place.Path.empty() || text::PolishUpper(place.Path.extension().string()) != ".DXF") return out;
-  ui::ShellServices& sh = ui::Shell();
   if (!place.Note.empty() && planShown) sh.ShowHintStrip(ui::kHintMessage, place.Note);
 
   const std::string path = place.Path.string();

@@ -14,6 +14,9 @@
 namespace data {
 class Program;
 }
+namespace ui {
+class ShellServices;
+}
 namespace view {
 class TFormView;
 }
@@ -33,9 +36,9 @@ struct TDxfMapLoad {
 // `mapsFolder`; the plan's origin edits take the map's corner when the plan has no origin yet.
 // Nothing is read for a missing file or one that is not ".dxf". With `planShown` false (the map
 // read with a project while no plan window is open) the reading's hints about the plan stay
-// unsaid; its boxes are still shown.
-TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, const std::filesystem::path& mapsFolder,
-                           bool planShown = true);
+// unsaid; its boxes are still shown. The reading runs through `shell`, which shows what it says.
+TDxfMapLoad LoadPlanDxfMap(data::Program& p, ui::ShellServices& shell, view::TFormView& plan,
+                           const std::filesystem::path& mapsFolder, bool planShown = true);
 
 // The status line while the pointer is over "Plik" in the DXF mode: the file the plan's map was
 // read from and "---"; "---" twice while the plan has no DXF map (`loaded` false or none named).

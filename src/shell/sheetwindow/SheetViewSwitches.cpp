@@ -117,11 +117,11 @@ void TSheetViewSwitches::RGPaintClick() {
   Repaint();
 }
 
-void TSheetViewSwitches::CBTrasaClick() {
+void TSheetViewSwitches::CBTrasaClick(ui::ShellServices& shell) {
   if (p_.BusyFlag) return;
   if (Plan()) Repaint();
   else
-    edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
+    edit::RegenerateProfileView(p_, shell, {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 
 std::string ScopeCaption(int item) {
@@ -133,7 +133,7 @@ std::string ScopeCaption(int item) {
   }
 }
 
-void TSheetViewSwitches::RGTrasaClick() {
+void TSheetViewSwitches::RGTrasaClick(ui::ShellServices& shell) {
   if (p_.BusyFlag) return;
   ui::Controls& ui = p_.Controls;
   const int index = ui.ItemIndex(Ui().RGTrasa);
@@ -154,7 +154,7 @@ void TSheetViewSwitches::RGTrasaClick() {
     ui.SetItemIndex(Ui().CmBoxPZ1, -1);
     ui.SetItemIndex(Ui().CmBoxPZ2, -1);
   }
-  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
+  edit::RegenerateProfileView(p_, shell, {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 
 void TSheetViewSwitches::CBSiatkaClick() { Repaint(); }
@@ -164,9 +164,9 @@ void TSheetViewSwitches::CBPomiarClick() {
   Repaint();
 }
 
-void TSheetViewSwitches::CB1101Click() {
+void TSheetViewSwitches::CB1101Click(ui::ShellServices& shell) {
   if (p_.BusyFlag) return;
-  ui::Shell().HideHintStrip();
+  shell.HideHintStrip();
   {
     data::BusyRun busy(p_);
     data::StoreOptionGroup(p_, 11);
@@ -181,10 +181,10 @@ void TSheetViewSwitches::CB1101Click() {
       dp.LocateProfile(0, 0, 0);
     }
   }
-  edit::RegenerateProfileView(p_, ui::Shell());
+  edit::RegenerateProfileView(p_, shell);
 }
 
-void TSheetViewSwitches::CmBoxSkalaXChange() {
+void TSheetViewSwitches::CmBoxSkalaXChange(ui::ShellServices& shell) {
   if (p_.BusyFlag) return;
   const int item = p_.Controls.ItemIndex(Ui().CmBoxSkalaX);
   if (Plan()) {
@@ -196,20 +196,20 @@ void TSheetViewSwitches::CmBoxSkalaXChange() {
   }
   sheet_.SetupScale(false);
   if (Plan()) {
-    edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
+    edit::RegeneratePlanView(p_, shell, 0, false);
     Call(Links.RepaintNetworkGrid);
     Call(Links.FitDrawing);
   } else {
-    edit::RegenerateProfileView(p_, ui::Shell(), {.FitX = true, .FitY = true});
+    edit::RegenerateProfileView(p_, shell, {.FitX = true, .FitY = true});
   }
   Call(Links.FocusWorkControl);
 }
 
-bool TSheetViewSwitches::SkalaYEnter() {
+bool TSheetViewSwitches::SkalaYEnter(ui::ShellServices& shell) {
   const std::string typed = p_.Controls.Text(Ui().SkalaY);
   const std::optional<int> y = VerticalScaleOf(typed);
   if (!y) {
-    ui::Shell().ShowMessageBox("Uwaga !", "Niepoprawna wartość: " + typed, "Dopuszczalna skala: od 1 do 100000.",
+    shell.ShowMessageBox("Uwaga !", "Niepoprawna wartość: " + typed, "Dopuszczalna skala: od 1 do 100000.",
                                false);
     if (HasProject(p_)) {
       data::BusyScope busy(p_);
@@ -224,16 +224,16 @@ bool TSheetViewSwitches::SkalaYEnter() {
   }
   // The vertical scale sets the profile's levels on the sheet: the drawing is made again at it.
   sheet_.SetupScale(false);
-  edit::RegenerateProfileView(p_, ui::Shell(), {.FitX = true, .FitY = true});
+  edit::RegenerateProfileView(p_, shell, {.FitX = true, .FitY = true});
   return true;
 }
 
-void TSheetViewSwitches::CmBoxRysunekChange() {
+void TSheetViewSwitches::CmBoxRysunekChange(ui::ShellServices& shell) {
   if (p_.BusyFlag) return;
   const int item = std::max(0, p_.Controls.ItemIndex(Ui().CmBoxRysunek));
   if (Plan()) {
     p_.Controls.SetEnabled(ctl::FormGDR.CBox3D, item < 2);
-    edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
+    edit::RegeneratePlanView(p_, shell, 0, false);
     Call(Links.RepaintNetworkGrid);
   } else {
     if (HasProject(p_)) {
@@ -242,43 +242,43 @@ void TSheetViewSwitches::CmBoxRysunekChange() {
     }
     // The summary does nothing while busy: asked once the flag is down.
     p_.DP->RefreshProjectSummary();
-    edit::RegenerateProfileView(p_, ui::Shell());
+    edit::RegenerateProfileView(p_, shell);
   }
   Call(Links.FocusWorkControl);
 }
 
-void TSheetViewSwitches::CBInfoClick() {
+void TSheetViewSwitches::CBInfoClick(ui::ShellServices& shell) {
   if (Plan()) {
     Repaint();
     return;
   }
-  if (p_.Controls.Checked(Ui().CBInfo)) ui::Shell().ShowHintStrip(ui::kHintMessage, FrameLengthHint(sheet_.SheetXMax));
-  else ui::Shell().HideHintStrip();
+  if (p_.Controls.Checked(Ui().CBInfo)) shell.ShowHintStrip(ui::kHintMessage, FrameLengthHint(sheet_.SheetXMax));
+  else shell.HideHintStrip();
 }
 
-void TSheetViewSwitches::RGDecClick() {
+void TSheetViewSwitches::RGDecClick(ui::ShellServices& shell) {
   if (p_.BusyFlag) return;
   if (p_.Controls.Checked(ctl::FormOpcje.exists)) {
     data::BusyScope busy(p_);
     p_.Controls.SetItemIndex(ctl::FormOpcje.RGDec, p_.Controls.ItemIndex(ctl::PlanView.RGDec));
   }
   data::StoreOptionFloat(p_, 25);
-  edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
-  edit::RegenerateProfileView(p_, ui::Shell());
+  edit::RegeneratePlanView(p_, shell, 0, false);
+  edit::RegenerateProfileView(p_, shell);
 }
 
-void TSheetViewSwitches::PlanOptionClick(int group) {
+void TSheetViewSwitches::PlanOptionClick(ui::ShellServices& shell, int group) {
   if (p_.BusyFlag || (group != 18 && group != 25 && group != 26)) return;
   data::StoreOptionGroup(p_, group);
   data::ShowPlanViewOptions(p_);
-  edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
+  edit::RegeneratePlanView(p_, shell, 0, false);
 }
 
-void TSheetViewSwitches::SBOpcjeClick() {
-  if (!Plan()) return DockOptions();
+void TSheetViewSwitches::SBOpcjeClick(ui::ShellServices& shell) {
+  if (!Plan()) return DockOptions(shell);
   const bool show = p_.Controls.Checked(ctl::PlanView.SBOpcje);
   if (show) {
-    ClosePanelsExcept(TToolGroup::Options);
+    ClosePanelsExcept(shell, TToolGroup::Options);
     data::ShowPlanViewOptions(p_);
   }
   p_.Controls.SetVisible(ctl::PlanView.PanelOpcje, show);
@@ -309,16 +309,16 @@ void TSheetViewSwitches::DockOrClose(const ui::ControlId& button, int group) {
   Call(Links.ShowConfigPanel);
 }
 
-void TSheetViewSwitches::DockOptions() {
-  ClosePanelsExcept(TToolGroup::Options);
+void TSheetViewSwitches::DockOptions(ui::ShellServices& shell) {
+  ClosePanelsExcept(shell, TToolGroup::Options);
   DockOrClose(Ui().SBOpcje, kGroupOptions);
 }
 
-void TSheetViewSwitches::SBRysunekClick() { DockClick(TToolGroup::Drawing); }
+void TSheetViewSwitches::SBRysunekClick(ui::ShellServices& shell) { DockClick(shell, TToolGroup::Drawing); }
 
-void TSheetViewSwitches::SBTabelaClick() { DockClick(TToolGroup::Table); }
+void TSheetViewSwitches::SBTabelaClick(ui::ShellServices& shell) { DockClick(shell, TToolGroup::Table); }
 
-void TSheetViewSwitches::DockClick(TToolGroup which) {
+void TSheetViewSwitches::DockClick(ui::ShellServices& shell, TToolGroup which) {
   ui::Controls& ui = p_.Controls;
   const auto& v = Ui();
   const bool drawing = which == TToolGroup::Drawing;
@@ -328,7 +328,7 @@ void TSheetViewSwitches::DockClick(TToolGroup which) {
   // The editor, the map file, the print and the options give way, and the other configuration.
   if (ui.Checked(v.SBVodura)) {
     ui.SetChecked(v.SBVodura, false);
-    SBVoduraClick();
+    SBVoduraClick(shell);
   }
   ui.SetChecked(v.SBMapa, false);
   ui.SetChecked(v.SBDrukuj, false);
@@ -353,7 +353,7 @@ void TSheetViewSwitches::SBDefaultOutClick() {
   if (Links.TransferDefaultOptions) Links.TransferDefaultOptions("PLAN", false);
 }
 
-void TSheetViewSwitches::SBGeneratorClick() {
+void TSheetViewSwitches::SBGeneratorClick(ui::ShellServices& shell) {
   TSheetGenerator* g = Links.Generator ? Links.Generator(true) : nullptr;
   const bool down = p_.Controls.Checked(Ui().SBGenerator);
   const GeneratorDock here = Plan() ? GeneratorDock::Plan : GeneratorDock::Profile;
@@ -364,7 +364,7 @@ void TSheetViewSwitches::SBGeneratorClick() {
   // Docked in the other window (or standing on its own) it closes there first.
   if (g->Shown() && g->Docked() != here) g->FormClose();
   if (down) {
-    ClosePanelsExcept(TToolGroup::Generator);
+    ClosePanelsExcept(shell, TToolGroup::Generator);
     if (!(g->Shown() && g->Docked() == here)) g->Dock(here);
     if (Links.EnableShortcuts) Links.EnableShortcuts(false);
     if (Links.SetHelpSheet) Links.SetHelpSheet(22);
@@ -376,12 +376,12 @@ void TSheetViewSwitches::SBGeneratorClick() {
   }
 }
 
-void TSheetViewSwitches::SBRedrawClick() {
+void TSheetViewSwitches::SBRedrawClick(ui::ShellServices& shell) {
   if (Plan()) {
-    edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
+    edit::RegeneratePlanView(p_, shell, 0, true);
     Call(Links.ReloadMap);
   } else {
-    edit::RegenerateProfileView(p_, ui::Shell(), {.FitX = true, .FitY = true});
+    edit::RegenerateProfileView(p_, shell, {.FitX = true, .FitY = true});
   }
   Call(Links.FocusWorkControl);
 }
@@ -421,14 +421,14 @@ void TSheetViewSwitches::CmBoxFontChange() {
   Repaint();
 }
 
-void TSheetViewSwitches::CBKolizjeClick() {
+void TSheetViewSwitches::CBKolizjeClick(ui::ShellServices& shell) {
   if (p_.BusyFlag) return;
   p_.Changed({.Captions = true});
-  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true});
-  edit::RegeneratePlanView(p_, ui::Shell(), 0, false);
+  edit::RegenerateProfileView(p_, shell, {.UpdateCrossings = true});
+  edit::RegeneratePlanView(p_, shell, 0, false);
   ui::Controls& ui = p_.Controls;
   const bool on = ui.Checked(ctl::ProfileView.CBKolizje) || ui.Checked(ctl::ProfileView.CBKolizjeWewn);
-  ui::Shell().ShowHintStrip(ui::kHintMessage, on ? "Automatyczna lokalizacja skrzyżowań w bieżącym pliku jest aktywna."
+  shell.ShowHintStrip(ui::kHintMessage, on ? "Automatyczna lokalizacja skrzyżowań w bieżącym pliku jest aktywna."
                                                  : "Automatyczna lokalizacja skrzyżowań w bieżącym pliku została "
                                                    "wyłączona.");
 }
@@ -457,7 +457,7 @@ void TSheetViewSwitches::FormDeactivate() {
   Call(Links.EnableShortcuts, true);
 }
 
-void TSheetViewSwitches::ClosePanelsExcept(TToolGroup keep) {
+void TSheetViewSwitches::ClosePanelsExcept(ui::ShellServices& shell, TToolGroup keep) {
   ui::Controls& ui = p_.Controls;
   const auto& v = Ui();
   const struct {
@@ -479,52 +479,52 @@ void TSheetViewSwitches::ClosePanelsExcept(TToolGroup keep) {
         ui.SetVisible(v.PanelOpcje, false);
         if (!Plan()) CloseWindowOf(kGroupOptions);
         break;
-      case TToolGroup::Generator: SBGeneratorClick(); break;
-      case TToolGroup::Editor: SBVoduraClick(); break;
+      case TToolGroup::Generator: SBGeneratorClick(shell); break;
+      case TToolGroup::Editor: SBVoduraClick(shell); break;
       default: break;  // the modes of the other buttons come with their panels
     }
   }
 }
 
-void TSheetViewSwitches::SBVoduraClick() {
+void TSheetViewSwitches::SBVoduraClick(ui::ShellServices& shell) {
   ui::Controls& ui = p_.Controls;
   const auto& v = Ui();
   const bool on = ui.Checked(v.SBVodura);
   if (on) {
-    ClosePanelsExcept(TToolGroup::Editor);
-    TakePane();
+    ClosePanelsExcept(shell, TToolGroup::Editor);
+    TakePane(shell);
   }
   for (const ui::ControlId& id : {v.CBTrasa, v.RGTrasa, v.CBSplitter, v.CBPomiar}) ui.SetEnabled(id, !on);
-  ui::Shell().HideHintStrip();
+  shell.HideHintStrip();
   ui.SetChecked(v.CBPomiar, on);
   if (Links.EditorSwitched) Links.EditorSwitched(on);
   Repaint();
 }
 
-void TSheetViewSwitches::SBImportClick() {
+void TSheetViewSwitches::SBImportClick(ui::ShellServices& shell) {
   ui::Controls& ui = p_.Controls;
   const auto& v = Ui();
   const bool on = ui.Checked(v.SBImport);
   if (on) {
-    ClosePanelsExcept(TToolGroup::Import);
-    TakePane();
+    ClosePanelsExcept(shell, TToolGroup::Import);
+    TakePane(shell);
   }
   // Measuring would pick points the import does not take.
   ui.SetChecked(v.CBPomiar, false);
   ui.SetEnabled(v.CBPomiar, !on);
 }
 
-void TSheetViewSwitches::TakePane() {
+void TSheetViewSwitches::TakePane(ui::ShellServices& shell) {
   ui::Controls& ui = p_.Controls;
   const auto& v = Ui();
   Call(Links.ZoomOff);
   if (Plan() && !ui.Checked(v.CBTrasa)) {
     ui.SetChecked(v.CBTrasa, true);
-    CBTrasaClick();
+    CBTrasaClick(shell);
   }
   if (!Plan() && ui.ItemIndex(v.RGTrasa) != 0) {
     ui.SetItemIndex(v.RGTrasa, 0);
-    RGTrasaClick();
+    RGTrasaClick(shell);
   }
   ui.SetChecked(v.CBSplitter, false);
   Call(Links.SplitOff);

@@ -4,7 +4,8 @@
 // exclude one another. Each handler reads the control registry (ctl::PlanView or
 // ctl::ProfileView), stores the setting where it belongs (CONFIG.DB, the project row or an option
 // group) and has the sheet painted or drawn again. The window binds its widgets to the same names,
-// sets the registry from what the user did and calls the handler; the caller opens the action.
+// sets the registry from what the user did and calls the handler; the caller opens the action. A
+// handler that redraws or tells the user something is given the shell services it reports to.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,6 +23,9 @@ struct TDrawingConfig;
 }
 namespace tables {
 class Table;
+}
+namespace ui {
+class ShellServices;
 }
 namespace ctl {
 struct SheetViewControls;
@@ -107,56 +111,56 @@ class TSheetViewSwitches {
   void RGPaintClick();
   view::TBackground Background() const;
   // "Trasa:" and "Rysuj od bieżącego" ("Zaznacz bieżący" on the plan).
-  void CBTrasaClick();
+  void CBTrasaClick(ui::ShellServices& shell);
   // The scope switch: the plan paints the current profile, project or all projects ("Z
   // przyłączami" shows only for the profile); the profile draws a profile, its branches or the
   // project, "Wariantowo" and "Rysuj od bieżącego" working only for the project.
-  void RGTrasaClick();
+  void RGTrasaClick(ui::ShellServices& shell);
   // "Siatka", "Mapa", "pokaż", and the rounding combos after storing.
   void CBSiatkaClick();
   // "Pomiar" and the map's filter boxes.
   void CBPomiarClick();
   // "Stały poziom porównawczy": option word 11, every profile's comparison level recomputed.
-  void CB1101Click();
+  void CB1101Click(ui::ShellServices& shell);
   // The scale box: the profile writes the project's X; both set their scales up again and redraw.
-  void CmBoxSkalaXChange();
+  void CmBoxSkalaXChange(ui::ShellServices& shell);
   // Enter in the vertical scale: the project's Y. False when the text was refused.
-  bool SkalaYEnter();
+  bool SkalaYEnter(ui::ShellServices& shell);
   // The detail level: the profile writes the project's Odl.
-  void CmBoxRysunekChange();
+  void CmBoxRysunekChange(ui::ShellServices& shell);
   // "Długość ramki".
-  void CBInfoClick();
+  void CBInfoClick(ui::ShellServices& shell);
   // The plan's options panel: precision (number 25), and the boxes of groups 18, 25 and 26.
-  void RGDecClick();
-  void PlanOptionClick(int group);
+  void RGDecClick(ui::ShellServices& shell);
+  void PlanOptionClick(ui::ShellServices& shell, int group);
   // "Opcje" pressed or released (the registry's SBOpcje holds the new state) shows or hides the
   // plan's options panel; "Zamknij" closes it; the two default buttons.
-  void SBOpcjeClick();
+  void SBOpcjeClick(ui::ShellServices& shell);
   // "Rysunek" and "Tabela profilu": the drawing or table configuration docked into the sheet
   // panel, or closed when it exists already.
-  void SBRysunekClick();
-  void SBTabelaClick();
+  void SBRysunekClick(ui::ShellServices& shell);
+  void SBTabelaClick(ui::ShellServices& shell);
   void SBCloseClick();
   void SBDefaultInClick();
   void SBDefaultOutClick();
   // "Generator" pressed or released (the registry's SBGenerator holds the new state).
-  void SBGeneratorClick();
+  void SBGeneratorClick(ui::ShellServices& shell);
   // "Vodura" pressed or released (the registry's SBVodura holds the new state): the other tools
   // close, the route shows, the scope, split and measuring switches are held while the editor is on.
-  void SBVoduraClick();
+  void SBVoduraClick(ui::ShellServices& shell);
   // "Import" pressed or released (the registry's SBImport holds the new state): going down, the
   // other tools close and the pane is taken as by the editor; "Pomiar" is off, and held while the
   // import is on.
-  void SBImportClick();
+  void SBImportClick(ui::ShellServices& shell);
   // "Odśwież": the sheet drawn again; the plan's chosen bitmap map read again from its file.
-  void SBRedrawClick();
+  void SBRedrawClick(ui::ShellServices& shell);
   // The rounding steps: CONFIG F3 (plan) or F4 (profile), and F5 (plan's angles).
   void CBox1Change();
   void CBox2Change();
   // The preview font: CONFIG Txt5, the other window's box follows without its handler running.
   void CmBoxFontChange();
   // "Skrzyżowania zewnętrzne" / "Skrzyżowania wewnętrzne".
-  void CBKolizjeClick();
+  void CBKolizjeClick(ui::ShellServices& shell);
 
   // The window shown: the view's keys are given.
   void FormShow();
@@ -166,17 +170,17 @@ class TSheetViewSwitches {
   void FormDeactivate();
 
   // Releases every tool button that is down except those of `keep`, closing its panel.
-  void ClosePanelsExcept(TToolGroup keep);
+  void ClosePanelsExcept(ui::ShellServices& shell, TToolGroup keep);
 
  private:
   void Repaint();
   // What the editor and the import need of the pane: the zoom rectangle's switch released, the
   // route shown (the profile back to its own profile) and the split view closed.
-  void TakePane();
+  void TakePane(ui::ShellServices& shell);
   // "Rysunek" or "Tabela profilu" (`which` Drawing or Table).
-  void DockClick(TToolGroup which);
+  void DockClick(ui::ShellServices& shell, TToolGroup which);
   // The profile's "Opcje": the options window docked or closed.
-  void DockOptions();
+  void DockOptions(ui::ShellServices& shell);
   // The window of a configuration button closed, when it exists.
   void CloseWindowOf(int group);
   // The window of `group` closed when it exists, else docked here under `button`, down.

@@ -116,7 +116,7 @@ TEST_F(SheetViewSwitchesTest, TheScaleBoxWritesTheProfilesProjectAndRefitsThePla
 
   // "1 : 250" in the plan: the project keeps its scale, the plan's own scale follows and it refits.
   ui.SetItemIndex(ctl::PlanView.CmBoxSkalaX, 2);
-  plan->CmBoxSkalaXChange();
+  plan->CmBoxSkalaXChange(shell);
   EXPECT_EQ(Project().Fields(field::X).AsFloat(), 1000);
   EXPECT_DOUBLE_EQ(sheets->PlanView.BaseHorzScale, 0.25);
   EXPECT_EQ(planCounts.fits, 1);
@@ -129,7 +129,7 @@ TEST_F(SheetViewSwitchesTest, TheScaleBoxWritesTheProfilesProjectAndRefitsThePla
   } cases[] = {{2, 250}, {7, 10000}, {-1, 500}};
   for (const auto& c : cases) {
     ui.SetItemIndex(ctl::ProfileView.CmBoxSkalaX, c.item);
-    profile->CmBoxSkalaXChange();
+    profile->CmBoxSkalaXChange(shell);
     EXPECT_EQ(Project().Fields(field::X).AsFloat(), c.written) << c.item;
     EXPECT_DOUBLE_EQ(sheets->ProfileView.BaseHorzScale, c.written / 1000) << c.item;
   }
@@ -140,7 +140,7 @@ TEST_F(SheetViewSwitchesTest, TheScaleBoxWritesTheProfilesProjectAndRefitsThePla
   {
     datatest::Busy busy(P());
     ui.SetItemIndex(ctl::ProfileView.CmBoxSkalaX, 0);
-    profile->CmBoxSkalaXChange();
+    profile->CmBoxSkalaXChange(shell);
   }
   EXPECT_EQ(Project().Fields(field::X).AsFloat(), 500);
 }
@@ -162,7 +162,7 @@ TEST_F(SheetViewSwitchesTest, TheVerticalScaleTakesWhatIsTypedOrRefusesIt) {
   for (const auto& c : cases) {
     shell.ClearCalls();
     ui.SetText(ctl::ProfileView.SkalaY, c.typed);
-    EXPECT_EQ(profile->SkalaYEnter(), !c.refused) << c.typed;
+    EXPECT_EQ(profile->SkalaYEnter(shell), !c.refused) << c.typed;
     EXPECT_EQ(Project().Fields(field::Y).AsFloat(), c.stored) << c.typed;
     EXPECT_EQ(ui.Text(ctl::ProfileView.SkalaY), c.shown) << c.typed;
     EXPECT_EQ(Shown(ui::ShellCall::Kind::MessageBox), c.refused ? 1 : 0) << c.typed;
@@ -220,14 +220,14 @@ TEST_F(SheetViewSwitchesTest, SettingsGoToTheirWindowsFields) {
   Project().Fields(field::Odl).SetFloat(0);
   Project().Post();
   ui.SetItemIndex(ctl::PlanView.CmBoxRysunek, 3);
-  plan->CmBoxRysunekChange();
+  plan->CmBoxRysunekChange(shell);
   EXPECT_EQ(Project().Fields(field::Odl).AsFloat(), 0);
   EXPECT_FALSE(ui.Enabled(ctl::FormGDR.CBox3D));
   ui.SetItemIndex(ctl::ProfileView.CmBoxRysunek, 2);
-  profile->CmBoxRysunekChange();
+  profile->CmBoxRysunekChange(shell);
   EXPECT_EQ(Project().Fields(field::Odl).AsFloat(), 2);
   ui.SetItemIndex(ctl::ProfileView.CmBoxRysunek, -1);
-  profile->CmBoxRysunekChange();
+  profile->CmBoxRysunekChange(shell);
   EXPECT_EQ(Project().Fields(field::Odl).AsFloat(), 0);
 }
 
@@ -257,13 +257,13 @@ TEST_F(SheetViewSwitchesTest, ToolPanelsExcludeOneAnother) {
   const auto& pv = ctl::PlanView;
   // "Opcje" pressed shows the plan's options panel.
   ui.SetChecked(pv.SBOpcje, true);
-  plan->SBOpcjeClick();
+  plan->SBOpcjeClick(shell);
   EXPECT_TRUE(ui.Visible(pv.PanelOpcje));
   EXPECT_TRUE(ui.Checked(pv.SBOpcje));
 
   // "Generator" closes the options and docks the generator with its plan part.
   ui.SetChecked(pv.SBGenerator, true);
-  plan->SBGeneratorClick();
+  plan->SBGeneratorClick(shell);
   EXPECT_FALSE(ui.Visible(pv.PanelOpcje));
   EXPECT_FALSE(ui.Checked(pv.SBOpcje));
   EXPECT_TRUE(generator->Shown());
@@ -272,7 +272,7 @@ TEST_F(SheetViewSwitchesTest, ToolPanelsExcludeOneAnother) {
 
   // Pressed in the profile window, it leaves the plan and shows without the plan part.
   ui.SetChecked(ctl::ProfileView.SBGenerator, true);
-  profile->SBGeneratorClick();
+  profile->SBGeneratorClick(shell);
   EXPECT_FALSE(ui.Checked(pv.SBGenerator));
   EXPECT_TRUE(ui.Checked(ctl::ProfileView.SBGenerator));
   EXPECT_EQ(generator->Docked(), shell::GeneratorDock::Profile);
@@ -280,9 +280,9 @@ TEST_F(SheetViewSwitchesTest, ToolPanelsExcludeOneAnother) {
 
   // Back in the plan: "Opcje" releases the generator docked there.
   ui.SetChecked(pv.SBGenerator, true);
-  plan->SBGeneratorClick();
+  plan->SBGeneratorClick(shell);
   ui.SetChecked(pv.SBOpcje, true);
-  plan->SBOpcjeClick();
+  plan->SBOpcjeClick(shell);
   EXPECT_FALSE(ui.Checked(pv.SBGenerator));
   EXPECT_FALSE(generator->Shown());
   EXPECT_FALSE(ui.Visible(ctl::FormGDR.PanelGenerator));
@@ -291,27 +291,27 @@ TEST_F(SheetViewSwitchesTest, ToolPanelsExcludeOneAnother) {
   // Buttons of modes still to come are released by the rule too; the kept group stays down.
   ui.SetChecked(pv.SBDrukuj, true);
   ui.SetChecked(pv.SBVodura, true);
-  plan->ClosePanelsExcept(TToolGroup::Print);
+  plan->ClosePanelsExcept(shell, TToolGroup::Print);
   EXPECT_TRUE(ui.Checked(pv.SBDrukuj));
   EXPECT_FALSE(ui.Checked(pv.SBVodura));
   EXPECT_FALSE(ui.Visible(pv.PanelOpcje));
 
   ui.SetChecked(pv.SBOpcje, true);
-  plan->SBOpcjeClick();
+  plan->SBOpcjeClick(shell);
   ui.SetChecked(pv.SBOpcje, false);
-  plan->SBOpcjeClick();
+  plan->SBOpcjeClick(shell);
   EXPECT_FALSE(ui.Visible(pv.PanelOpcje));
   ui.SetChecked(pv.SBOpcje, true);
-  plan->SBOpcjeClick();
+  plan->SBOpcjeClick(shell);
   plan->SBCloseClick();
   EXPECT_FALSE(ui.Visible(pv.PanelOpcje));
   EXPECT_FALSE(ui.Checked(pv.SBOpcje));
 
   // Released by its own button, the generator closes.
   ui.SetChecked(ctl::ProfileView.SBGenerator, true);
-  profile->SBGeneratorClick();
+  profile->SBGeneratorClick(shell);
   ui.SetChecked(ctl::ProfileView.SBGenerator, false);
-  profile->SBGeneratorClick();
+  profile->SBGeneratorClick(shell);
   EXPECT_FALSE(generator->Shown());
 }
 
@@ -321,20 +321,20 @@ TEST_F(SheetViewSwitchesTest, PlanOptionsAreStoredAndTheirEnableRulesFollow) {
   data::ShowPlanViewOptions(P());
   const int32_t before = P().DrawingConfig->OptionWords[25];
   ui.SetChecked(pv.CBoxPZ2, !ui.Checked(pv.CBoxPZ2));
-  plan->PlanOptionClick(25);
+  plan->PlanOptionClick(shell, 25);
   EXPECT_EQ(P().DrawingConfig->OptionWords[25], before ^ 2);
   EXPECT_EQ(ui.Enabled(pv.CBoxOpisRz), ui.Checked(pv.CBoxPZ2));
   EXPECT_TRUE(sheets->PlanView.RegenPending);
 
   ui.SetItemIndex(pv.RGKatOdn, 2);
-  plan->PlanOptionClick(18);
+  plan->PlanOptionClick(shell, 18);
   EXPECT_EQ(P().DrawingConfig->OptionWords[18], 2);
 
   // Busy: the word stays.
   {
     datatest::Busy busy(P());
     ui.SetItemIndex(pv.RGKatOdn, 3);
-    plan->PlanOptionClick(18);
+    plan->PlanOptionClick(shell, 18);
   }
   EXPECT_EQ(P().DrawingConfig->OptionWords[18], 2);
 }
@@ -357,7 +357,7 @@ TEST_F(SheetViewSwitchesTest, TheFixedLevelSwitchRecomputesEveryProfilesLevel) {
     }
   }
   ui.SetChecked(ctl::ProfileView.CB1101, true);
-  profile->CB1101Click();
+  profile->CB1101Click(shell);
   EXPECT_TRUE(P().DrawingConfig->Option(11, 0));
   EXPECT_FALSE(P().BusyFlag);
   const double projectLevel = Project().Fields(field::RTp).AsFloat();
@@ -386,7 +386,7 @@ TEST_F(SheetViewSwitchesTest, CrossingAndFrameSwitchesAndLabelsTellTheirState) {
     shell.ClearCalls();
     ui.SetChecked(ctl::ProfileView.CBKolizje, external);
     ui.SetChecked(ctl::ProfileView.CBKolizjeWewn, internal);
-    profile->CBKolizjeClick();
+    profile->CBKolizjeClick(shell);
     ASSERT_EQ(Shown(ui::ShellCall::Kind::ShowHintStrip), 1);
     EXPECT_EQ(shell.Calls().back().line1, text);
     EXPECT_EQ(shell.Calls().back().hintKind, ui::kHintMessage);
@@ -397,11 +397,11 @@ TEST_F(SheetViewSwitchesTest, CrossingAndFrameSwitchesAndLabelsTellTheirState) {
   sheets->ProfileView.SheetXMax = 1234;
   shell.ClearCalls();
   ui.SetChecked(ctl::ProfileView.CBInfo, true);
-  profile->CBInfoClick();
+  profile->CBInfoClick(shell);
   ASSERT_EQ(Shown(ui::ShellCall::Kind::ShowHintStrip), 1);
   EXPECT_EQ(shell.Calls().back().line1, "Całkowita długość rysunku z ramką:  123.4cm");
   ui.SetChecked(ctl::ProfileView.CBInfo, false);
-  profile->CBInfoClick();
+  profile->CBInfoClick(shell);
   EXPECT_EQ(Shown(ui::ShellCall::Kind::HideHintStrip), 1);
 
   for (const auto& [geodetic, x, y] : {std::tuple{false, "X =", "Y ="}, std::tuple{true, "Y =", "X ="}}) {
@@ -429,17 +429,17 @@ TEST_F(SheetViewSwitchesTest, ThePlansScaleAndDetailRepaintTheNetworkGrid) {
     const int before = counts.networkGrid;
     if (c.scale) {
       ui.SetItemIndex(v.CmBoxSkalaX, 4);
-      s.CmBoxSkalaXChange();
+      s.CmBoxSkalaXChange(shell);
     } else {
       ui.SetItemIndex(v.CmBoxRysunek, 2);
-      s.CmBoxRysunekChange();
+      s.CmBoxRysunekChange(shell);
     }
     EXPECT_EQ(counts.networkGrid - before, c.repaints);
   }
   // Busy, the boxes do nothing.
   datatest::Busy busy(P());
-  plan->CmBoxSkalaXChange();
-  plan->CmBoxRysunekChange();
+  plan->CmBoxSkalaXChange(shell);
+  plan->CmBoxRysunekChange(shell);
   EXPECT_EQ(planCounts.networkGrid, 2);
 }
 
@@ -452,7 +452,7 @@ TEST_F(SheetViewSwitchesTest, DeactivationClosesTheDockedWindowsAndGivesTheKeysB
   plan->FormShow();
   EXPECT_EQ(planCounts.keys, std::vector<bool>{true});
   ui.SetChecked(pv.SBOpcje, true);
-  plan->SBOpcjeClick();
+  plan->SBOpcjeClick(shell);
   for (const ui::ControlId& id : {pv.SBRysunek, pv.SBTabela}) ui.SetChecked(id, true);
   plan->FormDeactivate();
   for (const ui::ControlId& id : {pv.SBRysunek, pv.SBOpcje, pv.SBTabela}) EXPECT_FALSE(ui.Checked(id)) << id.Name;
@@ -460,14 +460,14 @@ TEST_F(SheetViewSwitchesTest, DeactivationClosesTheDockedWindowsAndGivesTheKeysB
 
   planCounts.keys.clear();
   ui.SetChecked(pv.SBGenerator, true);
-  plan->SBGeneratorClick();
+  plan->SBGeneratorClick(shell);
   plan->FormDeactivate();
   EXPECT_EQ(planCounts.keys, (std::vector<bool>{false, true}));
   EXPECT_TRUE(generator->Shown());
   EXPECT_TRUE(ui.Checked(pv.SBGenerator));
   // Released, the generator gives them too.
   ui.SetChecked(pv.SBGenerator, false);
-  plan->SBGeneratorClick();
+  plan->SBGeneratorClick(shell);
   EXPECT_EQ(planCounts.keys, (std::vector<bool>{false, true, true}));
   EXPECT_TRUE(profileCounts.keys.empty()) << "the other window's keys are its own";
 }
@@ -521,9 +521,10 @@ TEST_F(SheetViewSwitchesTest, ConfigurationButtonsDockOneWindowAtATime) {
   std::vector<std::string> panels;
   w.Link(*plan, pv, panels);
   w.Link(*profile, fv, panels);
-  const auto press = [&](shell::TSheetViewSwitches& s, const ui::ControlId& id, void (shell::TSheetViewSwitches::*h)()) {
+  const auto press = [&](shell::TSheetViewSwitches& s, const ui::ControlId& id,
+                         void (shell::TSheetViewSwitches::*h)(ui::ShellServices&)) {
     ui.SetChecked(id, !ui.Checked(id));
-    (s.*h)();
+    (s.*h)(shell);
   };
   using S = shell::TSheetViewSwitches;
   const std::vector<std::string> none;
@@ -576,7 +577,7 @@ TEST_F(SheetViewSwitchesTest, ConfigurationButtonsDockOneWindowAtATime) {
 
   // Another tool closes the docked window; deactivation too, and gives the keys back.
   press(*profile, fv.SBRysunek, &S::SBRysunekClick);
-  profile->ClosePanelsExcept(TToolGroup::Print);
+  profile->ClosePanelsExcept(shell, TToolGroup::Print);
   EXPECT_TRUE(w.open.empty());
   EXPECT_FALSE(ui.Checked(fv.SBRysunek));
   press(*profile, fv.SBOpcje, &S::SBOpcjeClick);

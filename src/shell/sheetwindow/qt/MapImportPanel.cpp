@@ -60,13 +60,13 @@ const char* const kErase[editor::kImportKindCount] = {
 
 // Runs a command of the panel as one user action; a guard's silent abort ends it quietly.
 template <class F>
-void Command(data::Program& p, F&& f) {
+void Command(data::Program& p, ui::ShellServices& shell, F&& f) {
   tables::Session::ActionScope action(p.Session);
   try {
     f();
   } catch (const tables::SilentAbort&) {
   } catch (const std::exception& e) {
-    ui::Shell().ShowMessageBox("Błąd", e.what(), "", false);
+    shell.ShowMessageBox("Błąd", e.what(), "", false);
   }
 }
 
@@ -220,7 +220,7 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, SheetVie
                                  "arkusza danych)."
                                : "Polecenie OK obejmuje tylko obiekty z wypełnionym polem rzędna terenu (jeszcze nie "
                                  "wstawione do arkusza danych).";
-    ui::Shell().ShowHintStrip(ui::kHintTip, text);
+    host_.Services().ShowHintStrip(ui::kHintTip, text);
   });
   connect(ok_, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(erase_, &QPushButton::clicked, this, [this] { DeleteImported(); });
@@ -274,7 +274,7 @@ void MapImportPanel::Switch(bool on) {
   if (button_ && button_->isChecked() != on) return button_->setChecked(on);
   {
     tables::Session::ActionScope action(p_.Session);
-    top_.Logic().SBImportClick();
+    top_.Logic().SBImportClick(host_.Services());
   }
   setVisible(on);
   if (!on) return;
@@ -320,7 +320,7 @@ void MapImportPanel::ChooseKind(int kind, bool search) {
     item->setFont(f);
     grid_->setItem(0, c, item);
   }
-  ui::Shell().HideHintStrip();
+  host_.Services().HideHintStrip();
   FillLayers();
   if (search) FindCrossings(true);
 }
@@ -363,7 +363,7 @@ void MapImportPanel::FindCrossings(bool itemTextsOnly) {
   if (!On()) return;
   const editor::TImportKind kind = Kind();
   std::vector<editor::TImportRow> rows;
-  Command(p_, [&] {
+  Command(p_, host_.Services(), [&] {
     p_.DP->LocateProject(0);
     p_.DP->LocateProfile(0, 0, 0);
     const editor::TImportRoute route = editor::ReadImportRoute(p_);
@@ -518,9 +518,9 @@ void MapImportPanel::Confirm() {
   editor::TMapImportResult r;
   const editor::TImportKind kind = Kind();
   const std::vector<editor::TImportRow> rows = GridRows();
-  Command(p_, [&] { r = editor::ImportMapRows(p_, kind, rows, Filters()); });
-  if (r.Box) ui::Shell().ShowMessageBox(editor::kRefusalCaption, r.Box->Line1, r.Box->Line2, false);
-  else if (!r.Hint.empty()) ui::Shell().ShowHintStrip(ui::kHintTip, r.Hint);
+  Command(p_, host_.Services(), [&] { r = editor::ImportMapRows(p_, kind, rows, Filters()); });
+  if (r.Box) host_.Services().ShowMessageBox(editor::kRefusalCaption, r.Box->Line1, r.Box->Line2, false);
+  else if (!r.Hint.empty()) host_.Services().ShowHintStrip(ui::kHintTip, r.Hint);
   FindCrossings(false);
   pane_.Repaint();
 }
@@ -531,12 +531,12 @@ void MapImportPanel::DeleteImported() {
   const editor::TImportKind kind = Kind();
   if (kind == editor::TImportKind::PlotBoundaries) {
     // Nothing goes: the profiles are computed again and the crossings listed anew.
-    Command(p_, [&] { r = editor::RefreshPlotBoundaries(p_); });
+    Command(p_, host_.Services(), [&] { r = editor::RefreshPlotBoundaries(p_); });
     ChooseKind(int(kind), false);
   } else {
-    Command(p_, [&] { r = editor::DeleteImportedRows(p_, kind, crossings_, kErase[int(kind)]); });
+    Command(p_, host_.Services(), [&] { r = editor::DeleteImportedRows(p_, kind, crossings_, kErase[int(kind)]); });
   }
-  if (!r.Hint.empty()) ui::Shell().ShowHintStrip(ui::kHintTip, r.Hint);
+  if (!r.Hint.empty()) host_.Services().ShowHintStrip(ui::kHintTip, r.Hint);
   FindCrossings(false);
   pane_.Repaint();
 }

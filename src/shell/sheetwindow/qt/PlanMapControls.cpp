@@ -61,11 +61,11 @@ constexpr int kModeDxf = 0, kModeBmp = 1;
 
 // A handler's failure is said in the hint strip; it never leaves the handler.
 template <class F>
-void Guarded(F&& f) {
+void Guarded(ui::ShellServices& shell, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    ui::Shell().ShowHintStrip(ui::kHintWarning, e.what());
+    shell.ShowHintStrip(ui::kHintWarning, e.what());
   }
 }
 
@@ -127,10 +127,10 @@ MapListWindow::MapListWindow(PlanMapControls& owner, QWidget* parent) : QFrame(p
   view::qt::ZoomSheetByWheel(grid_, owner.Pane(), view::qt::TGridWheel::ShiftZoomOnly);
   v->addWidget(grid_);
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    if (!filling_) Guarded([&] { CellEdited(item->row(), item->column()); });
+    if (!filling_) Guarded(owner_.Services(), [&] { CellEdited(item->row(), item->column()); });
   });
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) {
-    Guarded([&] { owner_.SelectMap(row + 1); });
+    Guarded(owner_.Services(), [&] { owner_.SelectMap(row + 1); });
   });
   // The marker follows the current row.
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
@@ -144,7 +144,7 @@ MapListWindow::MapListWindow(PlanMapControls& owner, QWidget* parent) : QFrame(p
   auto button = [&](const char* name, const char* caption, auto slot) {
     auto* b = new QPushButton(Q(caption), this);
     b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, [this, slot] { Guarded([&] { (this->*slot)(); }); });
+    connect(b, &QPushButton::clicked, this, [this, slot] { Guarded(owner_.Services(), [&] { (this->*slot)(); }); });
     buttons->addWidget(b);
     return b;
   };
@@ -213,15 +213,15 @@ MapListWindow::MapListWindow(PlanMapControls& owner, QWidget* parent) : QFrame(p
     });
   for (QLineEdit* e : {edit2_, edit3_}) e->installEventFilter(this);
   connect(edit2_, &QLineEdit::textEdited, this, [this] { UpdateDistance(); });
-  connect(ok_, &QPushButton::clicked, this, [this] { Guarded([&] { Calibrate(); }); });
+  connect(ok_, &QPushButton::clicked, this, [this] { Guarded(owner_.Services(), [&] { Calibrate(); }); });
   connect(calibrate_, &QCheckBox::toggled, this, [this](bool on) {
     calibration_->setVisible(on);
     if (!on) move_->setChecked(false);
     adjustSize();
   });
-  connect(move_, &QCheckBox::toggled, this, [](bool on) {
-    if (on) ui::Shell().ShowHintStrip(ui::kHintTip, "Przesuń mapę względem siatki lub wpisz odpowiednie wartości do tabeli.");
-    else ui::Shell().HideHintStrip();
+  connect(move_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) owner_.Services().ShowHintStrip(ui::kHintTip, "Przesuń mapę względem siatki lub wpisz odpowiednie wartości do tabeli.");
+    else owner_.Services().HideHintStrip();
   });
   // The user's click: the map is moved against the 10 cm grid by the pan keys over the plan,
   // which takes the keys (on the background switch they would change the background).
@@ -322,9 +322,9 @@ void MapListWindow::CellEdited(int row, int column) {
       typed == Fixed3(list[size_t(row)].Cells[size_t(column - 2)].Value))
     return;
   const view::TCellEdit e = view::ApplyMapCellEdit(list, row + 1, column, typed, owner_.Folders());
-  if (!e.Accepted && !e.Refusal.empty()) ui::Shell().ShowMessageBox("Uwaga!", typed, e.Refusal, true);
+  if (!e.Accepted && !e.Refusal.empty()) owner_.Services().ShowMessageBox("Uwaga!", typed, e.Refusal, true);
   if (column >= 2 && e.Accepted)
-    ui::Shell().ShowHintStrip(ui::kHintTip, "Dostępne jest kopiowanie tej wartości w dół <Ctrl + Down> i <Ctrl + PgDn>.");
+    owner_.Services().ShowHintStrip(ui::kHintTip, "Dostępne jest kopiowanie tej wartości w dół <Ctrl + Down> i <Ctrl + PgDn>.");
   if (owner_.Selected() < 1 && size_t(row) < list.size()) {
     owner_.SelectMap(row + 1);
   } else if (e.FileChanged && row + 1 == owner_.Selected()) {
@@ -345,7 +345,7 @@ bool MapListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_Down || k->key() == Qt::Key_PageDown)) {
-      Guarded([&] { CopyDown(k->key() == Qt::Key_PageDown); });
+      Guarded(owner_.Services(), [&] { CopyDown(k->key() == Qt::Key_PageDown); });
       return true;
     }
   }
@@ -503,9 +503,9 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
     layer_->Progress = [progress](int percent) {
       progress->setText(percent < 0 ? QString() : QString("Wczytywanie mapy: %1%").arg(percent));
     };
-    connect(mode_, &QButtonGroup::idClicked, this, [this](int m) { Guarded([&] { ModeClicked(m); }); });
+    connect(mode_, &QButtonGroup::idClicked, this, [this](int m) { Guarded(host_.Services(), [&] { ModeClicked(m); }); });
     connect(number_, &QSpinBox::valueChanged, this, [this](int n) {
-      if (!busy_) Guarded([&] { SelectMap(n); });
+      if (!busy_) Guarded(host_.Services(), [&] { SelectMap(n); });
     });
   }
   if (showMap_) {
@@ -522,12 +522,12 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
       if (mode_ && mode_->checkedId() == kModeDxf) {
         // "Plik" pops up again once the map is read.
         if (on) {
-          Guarded([&] { ChooseDxfMap(); });
+          Guarded(host_.Services(), [&] { ChooseDxfMap(); });
           listButton_->setChecked(false);
         }
         return;
       }
-      Guarded([&] { ShowList(on); });
+      Guarded(host_.Services(), [&] { ShowList(on); });
     });
     // The pointer over "Plik" names the map's file.
     listButton_->installEventFilter(this);
@@ -546,7 +546,7 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
   filterButton_ = panel.findChild<QPushButton*>("SBFiltr");
   if (filterButton_) {
     filterButton_->setCheckable(true);
-    connect(filterButton_, &QPushButton::clicked, this, [this](bool down) { Guarded([&] { FilterClicked(down); }); });
+    connect(filterButton_, &QPushButton::clicked, this, [this](bool down) { Guarded(host_.Services(), [&] { FilterClicked(down); }); });
   }
   // "Warstwa": the map's layers listed over the sheet, to choose the import kind's layer.
   if (auto* box = panel.findChild<QGroupBox*>("GBMapa"); box && filterButton_) {
@@ -557,7 +557,7 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
       layersButton_->setCheckable(true);
       layersButton_->setFocusPolicy(Qt::NoFocus);
       top->insertWidget(top->indexOf(filterButton_) + 1, layersButton_);
-      connect(layersButton_, &QPushButton::toggled, this, [this](bool down) { Guarded([&] { LayersClicked(down); }); });
+      connect(layersButton_, &QPushButton::toggled, this, [this](bool down) { Guarded(host_.Services(), [&] { LayersClicked(down); }); });
       // The pointer over it names the layer the import kind reads.
       layersButton_->installEventFilter(this);
     }
@@ -570,9 +570,9 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
   colourBox_ = panel.findChild<QCheckBox*>("CBKolor");
   if (colourBox_) connect(colourBox_, &QCheckBox::clicked, this, [this] { pane_.Repaint(); });
   removeButton_ = panel.findChild<QPushButton*>("BBMapaOff");
-  if (removeButton_) connect(removeButton_, &QPushButton::clicked, this, [this] { Guarded([&] { RemoveDxfMap(); }); });
+  if (removeButton_) connect(removeButton_, &QPushButton::clicked, this, [this] { Guarded(host_.Services(), [&] { RemoveDxfMap(); }); });
   reportButton_ = panel.findChild<QPushButton*>("SBAlert");
-  if (reportButton_) connect(reportButton_, &QPushButton::clicked, this, [this] { Guarded([&] { ShowDxfReport(); }); });
+  if (reportButton_) connect(reportButton_, &QPushButton::clicked, this, [this] { Guarded(host_.Services(), [&] { ShowDxfReport(); }); });
   ShowDxfReading({});
   ChooseDxfFile = [this] {
     std::filesystem::path start = Folders().Maps;
@@ -581,7 +581,7 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
       const view::TResolvedMap now = view::ResolveMapPath(ref.Folder, ref.FileName, Folders());
       if (!now.Path.empty()) start = now.Path.parent_path();
     }
-    const auto chosen = ui::Shell().AskOpenFile("Mapa DXF", "Pliki DXF (*.dxf)|*.dxf", start);
+    const auto chosen = host_.Services().AskOpenFile("Mapa DXF", "Pliki DXF (*.dxf)|*.dxf", start);
     return chosen ? chosen->string() : std::string();
   };
 
@@ -589,7 +589,7 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
     ucs_ = new QCheckBox(Q("Układ współrzędnych"), box);
     ucs_->setObjectName("CBUCS2");
     if (auto* v = qobject_cast<QVBoxLayout*>(box->layout())) v->insertWidget(0, ucs_);
-    connect(ucs_, &QCheckBox::clicked, this, [this](bool on) { Guarded([&] { OriginSwitch(on); }); });
+    connect(ucs_, &QCheckBox::clicked, this, [this](bool on) { Guarded(host_.Services(), [&] { OriginSwitch(on); }); });
   }
   editX_ = panel.findChild<QLineEdit*>("EditWX");
   editY_ = panel.findChild<QLineEdit*>("EditWY");
@@ -598,10 +598,10 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
     e->setReadOnly(false);
     e->setEnabled(false);
     const bool x = e == editX_;
-    connect(e, &QLineEdit::textChanged, this, [this, x] { Guarded([&] { OriginEdited(x); }); });
-    connect(e, &QLineEdit::returnPressed, this, [this] { Guarded([&] { OriginEntered(); }); });
+    connect(e, &QLineEdit::textChanged, this, [this, x] { Guarded(host_.Services(), [&] { OriginEdited(x); }); });
+    connect(e, &QLineEdit::returnPressed, this, [this] { Guarded(host_.Services(), [&] { OriginEntered(); }); });
     connect(e, &QLineEdit::editingFinished, this, [this, e] {
-      if (!e->text().trimmed().isEmpty()) Guarded([&] { SelectMap(Selected()); });
+      if (!e->text().trimmed().isEmpty()) Guarded(host_.Services(), [&] { SelectMap(Selected()); });
     });
   }
   ChooseFile = [this] {
@@ -612,7 +612,7 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
       if (!first.Path.empty()) start = first.Path.parent_path();
     }
     const auto chosen =
-        ui::Shell().AskOpenFile("Dodaj mapę", "Bitmapy (*.bmp *.jpg *.jpeg)|*.bmp;*.jpg;*.jpeg", start);
+        host_.Services().AskOpenFile("Dodaj mapę", "Bitmapy (*.bmp *.jpg *.jpeg)|*.bmp;*.jpg;*.jpeg", start);
     return chosen ? chosen->string() : std::string();
   };
   pane_.installEventFilter(this);
@@ -638,6 +638,8 @@ view::TMapFolders PlanMapControls::Folders() const {
   return f;
 }
 
+ui::ShellServices& PlanMapControls::Services() { return host_.Services(); }
+
 int PlanMapControls::Selected() const { return number_ ? number_->value() : 0; }
 
 void PlanMapControls::SyncFromControls() {
@@ -659,11 +661,11 @@ void PlanMapControls::ReadOrigin() {
     if (!e) continue;
     const view::TOriginValue o = view::ParseOrigin(S(e->text()));
     if (!o.Valid) {
-      ui::Shell().ShowHintStrip(ui::kHintMessage, "Początek układu: wpisany tekst nie jest liczbą; początek bez zmian.");
+      host_.Services().ShowHintStrip(ui::kHintMessage, "Początek układu: wpisany tekst nie jest liczbą; początek bez zmian.");
       continue;
     }
     if (o.Clamped)
-      ui::Shell().ShowHintStrip(ui::kHintMessage,
+      host_.Services().ShowHintStrip(ui::kHintMessage,
                                 "Początek układu poza zakresem: przyjęto " + std::to_string(o.Value) + " m.");
     (x ? sheet_.OriginX : sheet_.OriginY) = o.Value;
     (x ? p_.PlanMaps.OriginX : p_.PlanMaps.OriginY) = o.Value;
@@ -733,7 +735,7 @@ void PlanMapControls::ClearOrigin() {
 
 void PlanMapControls::Regenerate() {
   sheet_.EnterPending = false;
-  edit::RegeneratePlanView(p_, ui::Shell(), 0, true);
+  edit::RegeneratePlanView(p_, host_.Services(), 0, true);
   pane_.Repaint();
 }
 
@@ -752,11 +754,11 @@ void PlanMapControls::ModeClicked(int mode) {
   }
   EnableDxfMapControls();
   if (bmp && p_.PlanMaps.BitmapMapList.empty()) {
-    ui::Shell().ShowHintStrip(ui::kHintMessage, "Lista map bitowych jest pusta.");
+    host_.Services().ShowHintStrip(ui::kHintMessage, "Lista map bitowych jest pusta.");
     if (number_) number_->setEnabled(false);
   } else {
     if (number_) number_->setEnabled(bmp);
-    if (!bmp) ui::Shell().HideHintStrip();
+    if (!bmp) host_.Services().HideHintStrip();
   }
   pane_.Repaint();
 }
@@ -781,7 +783,7 @@ void PlanMapControls::ListChanged(bool reload) {
 void PlanMapControls::Replace() {
   const view::TMapPlacement at = layer_->Place(pane_.Transform());
   if (layer_->HasPicture() && !at.Shown && showMap_ && showMap_->isChecked())
-    ui::Shell().ShowHintStrip(ui::kHintMessage, view::kMapNotShownHint);
+    host_.Services().ShowHintStrip(ui::kHintMessage, view::kMapNotShownHint);
   pane_.Repaint();
 }
 
@@ -828,7 +830,7 @@ void PlanMapControls::SelectMap(int n) {
     pane_.Repaint();
     return;
   }
-  if (!where.Note.empty()) ui::Shell().ShowHintStrip(ui::kHintMessage, where.Note);
+  if (!where.Note.empty()) host_.Services().ShowHintStrip(ui::kHintMessage, where.Note);
   Load(n, where.Path);
 }
 
@@ -847,7 +849,7 @@ void PlanMapControls::Load(int n, const std::filesystem::path& path) {
     lastError_ = error;
     if (!error.empty()) {
       // The map shown before stays, and so does its number.
-      ui::Shell().ShowHintStrip(ui::kHintWarning, "Mapa " + std::to_string(n) + ": " + error);
+      host_.Services().ShowHintStrip(ui::kHintWarning, "Mapa " + std::to_string(n) + ": " + error);
       if (number_ && number_->value() == n && previous != n) {
         busy_ = true;
         number_->setValue(previous);
@@ -892,7 +894,7 @@ void PlanMapControls::ChooseDxfMap() {
     p_.Controls.SetItemIndex(kMode, kModeDxf);
     busy_ = was;
   }
-  const TDxfMapLoad load = LoadPlanDxfMap(p_, sheet_, host_.MapsFolder());
+  const TDxfMapLoad load = LoadPlanDxfMap(p_, host_.Services(), sheet_, host_.MapsFolder());
   // A map that could not be read leaves the map shown before, which stays the project's.
   if (load.Result != TDxfMapLoad::Installed && !sheet_.MapLayerLists.empty()) p_.PlanMaps.DxfMapRef = previous;
   else p_.SetDataModified(true);
@@ -909,7 +911,7 @@ void PlanMapControls::SetStatusTexts(const std::string& main, const std::string&
 }
 
 void PlanMapControls::LoadDxfMap(bool planShown) {
-  ShowDxfReading(LoadPlanDxfMap(p_, sheet_, host_.MapsFolder(), planShown));
+  ShowDxfReading(LoadPlanDxfMap(p_, host_.Services(), sheet_, host_.MapsFolder(), planShown));
 }
 
 void PlanMapControls::ShowDxfReading(const TDxfMapLoad& load) {
@@ -943,7 +945,7 @@ void PlanMapControls::ShowDxfReading(const TDxfMapLoad& load) {
 
 void PlanMapControls::RemoveDxfMap() {
   if ((mode_ && mode_->checkedId() != kModeDxf) || p_.PlanMaps.DxfMapRef.FileName.empty()) return;
-  if (ui::Shell().AskYesNo("Mapa DXF", "Czy usunąć mapę DXF z planu sytuacyjnego?", "") != ui::TModalAnswer::Yes)
+  if (host_.Services().AskYesNo("Mapa DXF", "Czy usunąć mapę DXF z planu sytuacyjnego?", "") != ui::TModalAnswer::Yes)
     return;
   p_.PlanMaps.DxfMapRef = {};
   p_.PlanMaps.MapLayerChoice = {};
@@ -992,7 +994,7 @@ void PlanMapControls::Shown() {
     const int m = bmp && !dxf ? kModeBmp : (dxf ? kModeDxf : kModeBmp);
     if (auto* b = mode_->button(m)) b->setChecked(true);
     ModeClicked(m);
-    ui::Shell().HideHintStrip();
+    host_.Services().HideHintStrip();
   }
   SyncFromControls();
   if (ucs_) {
@@ -1067,7 +1069,7 @@ void PlanMapControls::LayersClicked(bool down) {
     layerList_->setFrameShape(QFrame::Box);
     layerList_->installEventFilter(this);
     connect(layerList_, &QListWidget::currentRowChanged, this, [this](int row) {
-      if (!busy_) Guarded([&] { LayerPicked(row); });
+      if (!busy_) Guarded(host_.Services(), [&] { LayerPicked(row); });
     });
     layersEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), &window_);
     layersEscape_->setContext(Qt::WindowShortcut);
@@ -1186,7 +1188,7 @@ bool PlanMapControls::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (watched == layersButton_) {
-    if (event->type() == QEvent::Enter) Guarded([&] { ShowLayerStatus(); });
+    if (event->type() == QEvent::Enter) Guarded(host_.Services(), [&] { ShowLayerStatus(); });
     return false;
   }
   if (watched == listButton_) {
@@ -1213,7 +1215,7 @@ bool PlanMapControls::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseMove:
       if (sheet_.EnterPending) {
-        Guarded([&] {
+        Guarded(host_.Services(), [&] {
           Regenerate();
           Replace();
         });

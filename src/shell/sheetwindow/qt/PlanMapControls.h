@@ -161,6 +161,8 @@ class PlanMapControls : public QObject {
 
   // ---- For the list window.
   data::Program& P() { return p_; }
+  // The boxes, hints and dialogs the map controls report to.
+  ui::ShellServices& Services();
   view::qt::SheetPane& Pane() { return pane_; }
   view::TMapFolders Folders() const;
   // The list changed: the number's range, "Mapa", the grid; `reload` reads the selected map again.

@@ -29,6 +29,7 @@
 #include "platform/files/FileServices.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
+#include "shell/sheetwindow/qt/SheetWindowHost.h"
 #include "view/qt/SheetPane.h"
 #include "platform/qt/QuietWidgetChanges.h"
 
@@ -95,9 +96,10 @@ void PrintPreview::paintEvent(QPaintEvent*) {
 
 QString SheetPrintPanel::PdfEntry() { return Q("Plik PDF"); }
 
-SheetPrintPanel::SheetPrintPanel(data::Program& p, view::qt::SheetPane& pane, bool plan, QWidget* host)
-    : QObject(host), p_(p), pane_(pane), plan_(plan) {
-  panel_ = new QFrame(host);
+SheetPrintPanel::SheetPrintPanel(data::Program& p, SheetWindowHost& host, view::qt::SheetPane& pane, bool plan,
+                                 QWidget* window)
+    : QObject(window), p_(p), host_(host), pane_(pane), plan_(plan) {
+  panel_ = new QFrame(window);
   panel_->setObjectName("PanelDrukuj");
   panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel_->setAutoFillBackground(true);
@@ -132,7 +134,7 @@ SheetPrintPanel::SheetPrintPanel(data::Program& p, view::qt::SheetPane& pane, bo
   panel_->adjustSize();
   panel_->hide();
 
-  preview_ = new QFrame(host);
+  preview_ = new QFrame(window);
   preview_->setObjectName("PanelShowPrint");
   preview_->setFrameStyle(QFrame::Panel | QFrame::Raised);
   preview_->setAutoFillBackground(true);
@@ -296,7 +298,7 @@ void SheetPrintPanel::PaintPreview(QPainter& painter, QSize size) {
 
 void SheetPrintPanel::PrintClicked() {
   tables::Session::ActionScope action(p_.Session);
-  ui::ShellServices& sh = ui::Shell();
+  ui::ShellServices& sh = host_.Services();
   std::filesystem::path file;
   const bool toPdf = printers_->currentText() == PdfEntry() || printers_->currentIndex() < 0;
   if (toPdf) {

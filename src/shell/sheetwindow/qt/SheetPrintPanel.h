@@ -27,6 +27,8 @@ class SheetPane;
 
 namespace shell::qt {
 
+class SheetWindowHost;
+
 // The preview's paint box ("Image1").
 class PrintPreview : public QWidget {
  public:
@@ -44,8 +46,9 @@ class SheetPrintPanel : public QObject {
   // The list's entry that prints into a PDF file.
   static QString PdfEntry();
 
-  // The panels are children of `host` (the sheet window), hidden until "Drukuj" goes down.
-  SheetPrintPanel(data::Program& p, view::qt::SheetPane& pane, bool plan, QWidget* host);
+  // The panels are children of `window` (the sheet window), hidden until "Drukuj" goes down; the
+  // services of `host` ask for the PDF file and tell how the printing went.
+  SheetPrintPanel(data::Program& p, SheetWindowHost& host, view::qt::SheetPane& pane, bool plan, QWidget* window);
   ~SheetPrintPanel() override;
 
   // "Drukuj" went down (true) or up: the panels shown with the printers listed, or hidden.
@@ -78,6 +81,7 @@ class SheetPrintPanel : public QObject {
   bool Landscape() const;
 
   data::Program& p_;
+  SheetWindowHost& host_;
   view::qt::SheetPane& pane_;
   bool plan_;
   QFrame* panel_ = nullptr;

@@ -59,7 +59,7 @@ QPushButton* Button(QWidget* parent, QLayout* into, const char* name, const char
 
 SheetSidePanels::SheetSidePanels(data::Program& p, view::qt::SheetPane& pane, bool plan, QWidget* configPanel,
                                  SheetWindowHost& host, QWidget* parent)
-    : QWidget(parent), p_(p), pane_(pane), plan_(plan), config_(configPanel) {
+    : QWidget(parent), p_(p), host_(host), pane_(pane), plan_(plan), config_(configPanel) {
   setObjectName("PanelSide");
   setAutoFillBackground(true);
   auto* v = new QVBoxLayout(this);
@@ -250,7 +250,7 @@ void SheetSidePanels::SpinChanged(const ui::ControlId& id, int value) {
     return;
   }
   p_.Controls.SetText(id, std::to_string(value));
-  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
+  edit::RegenerateProfileView(p_, host_.Services(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 
 void SheetSidePanels::BuildRange(QWidget* box) {
@@ -273,7 +273,7 @@ void SheetSidePanels::BuildRange(QWidget* box) {
       if (syncing_) return;
       tables::Session::ActionScope action(p_.Session);
       p_.Controls.SetText(id, c->currentText().toStdString());
-      edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
+      edit::RegenerateProfileView(p_, host_.Services(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
     });
     g->addWidget(label, row, 0);
     g->addWidget(c, row, 1);
@@ -287,7 +287,7 @@ void SheetSidePanels::RangeChecked(bool on) {
   if (p_.BusyFlag) return;
   tables::Session::ActionScope action(p_.Session);
   p_.Controls.SetChecked(ctl::ProfileView.CBPZ, on);
-  edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
+  edit::RegenerateProfileView(p_, host_.Services(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 
 void SheetSidePanels::FillRange(QComboBox* list, bool startList) {

@@ -46,6 +46,8 @@ class SheetSidePanels : public QWidget {
   void Sync();
 
   data::Program& p_;
+  // Its services show the drawings' messages as the layout and the range redraw the profile.
+  SheetWindowHost& host_;
   view::qt::SheetPane& pane_;
   bool plan_;
   QWidget* config_;

@@ -22,6 +22,7 @@
 #include "sheets/TypeShortcuts.h"
 #include "sheets/qt/TypeShortcutFilter.h"
 #include "shell/sheetwindow/qt/MapImportPanel.h"
+#include "shell/sheetwindow/qt/SheetWindowHost.h"
 #include "sheets/qt/ObjectTypeMenus.h"
 
 namespace shell::qt {
@@ -31,9 +32,9 @@ namespace {
 constexpr int kRouteGrid = 1, kObjectGrid = 2, kImportGrid = 3;
 }  // namespace
 
-SheetTypePickers::SheetTypePickers(data::Program& p, editor::qt::SheetEditor& editor, MapImportPanel* import,
-                                   bool plan, QObject* parent)
-    : QObject(parent), p_(p), editor_(editor), import_(import), plan_(plan) {
+SheetTypePickers::SheetTypePickers(data::Program& p, SheetWindowHost& host, editor::qt::SheetEditor& editor,
+                                   MapImportPanel* import, bool plan, QObject* parent)
+    : QObject(parent), p_(p), host_(host), editor_(editor), import_(import), plan_(plan) {
   sheets::TPickerState& pickers = p_.LayerState<sheets::TPickerState>();
   (plan_ ? pickers.PlanGrids : pickers.ProfileGrids) = this;
   editor_.Panel().LibraryClicked = [this](QPoint at) { OpenLibrary(at); };
@@ -135,7 +136,7 @@ void SheetTypePickers::WatchGridKeys(QTableWidget* grid, std::function<TGridAt()
       AfterPick();
     } catch (const tables::SilentAbort&) {
     } catch (const std::exception& e) {
-      ui::Shell().ShowMessageBox("Błąd", e.what(), "", false);
+      host_.Services().ShowMessageBox("Błąd", e.what(), "", false);
     }
     return true;
   });

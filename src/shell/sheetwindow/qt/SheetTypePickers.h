@@ -24,15 +24,18 @@ namespace editor::qt {
 class SheetEditor;
 }
 
+
 namespace shell::qt {
 
 class MapImportPanel;
+class SheetWindowHost;
 
 class SheetTypePickers : public QObject, public sheets::TSheetEntryGrids {
  public:
-  // `import`: the plan's import panel, none on the profile.
-  SheetTypePickers(data::Program& p, editor::qt::SheetEditor& editor, MapImportPanel* import, bool plan,
-                   QObject* parent);
+  // `import`: the plan's import panel, none on the profile; a pick's failure is told through the
+  // services of `host`.
+  SheetTypePickers(data::Program& p, SheetWindowHost& host, editor::qt::SheetEditor& editor, MapImportPanel* import,
+                   bool plan, QObject* parent);
   ~SheetTypePickers() override;
 
   bool ImportButtonDown() override;
@@ -55,6 +58,7 @@ class SheetTypePickers : public QObject, public sheets::TSheetEntryGrids {
   void WatchGridKeys(QTableWidget* grid, std::function<TGridAt()> at);
 
   data::Program& p_;
+  SheetWindowHost& host_;
   editor::qt::SheetEditor& editor_;
   MapImportPanel* import_;
   bool plan_;

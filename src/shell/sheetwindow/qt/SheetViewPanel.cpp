@@ -30,8 +30,9 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 QString Name(ui::ControlId id) { return QString::fromUtf8(id.Name.data(), int(id.Name.size())); }
 }  // namespace
 
-SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool plan, QWidget* overlayParent)
-    : QWidget(overlayParent), p_(p), ui_(plan ? ctl::PlanView : ctl::ProfileView),
+SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool plan, SheetWindowHost& host,
+                               QWidget* overlayParent)
+    : QWidget(overlayParent), p_(p), host_(host), ui_(plan ? ctl::PlanView : ctl::ProfileView),
       logic_(std::make_unique<shell::TSheetViewSwitches>(p, sheet)),
       binder_(p.Controls, this,
               [this](const std::function<void()>& h) {
@@ -83,8 +84,8 @@ SheetViewPanel::~SheetViewPanel() { p_.Controls.RemoveListener(listener_); }
 void SheetViewPanel::Run(const std::function<void()>& handler) { binder_.Run(handler); }
 
 QComboBox* SheetViewPanel::Combo(QWidget* parent, ui::ControlId id, const QStringList& items,
-                                 void (TSheetViewSwitches::*h)()) {
-  return binder_.Combo(parent, id, items, [this, h] { (logic_.get()->*h)(); });
+                                 std::function<void()> h) {
+  return binder_.Combo(parent, id, items, std::move(h));
 }
 
 QCheckBox* SheetViewPanel::Box(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h) {
@@ -112,7 +113,6 @@ QWidget* SheetViewPanel::MapControl(QWidget* w, const char* name) {
 }
 
 void SheetViewPanel::BuildTop(bool plan) {
-  using L = TSheetViewSwitches;
   TSheetViewSwitches& s = *logic_;
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(2, 2, 2, 2);
@@ -137,18 +137,18 @@ void SheetViewPanel::BuildTop(bool plan) {
     kv->setContentsMargins(0, 0, 0, 0);
     kv->setSpacing(2);
     auto* buttons = new QHBoxLayout();
-    buttons->addWidget(Tool(konfig, ui_.SBRysunek, Q("Rysunek"), [&s] { s.SBRysunekClick(); }));
-    buttons->addWidget(Tool(konfig, ui_.SBTabela, Q("Tabela profilu"), [&s] { s.SBTabelaClick(); }));
+    buttons->addWidget(Tool(konfig, ui_.SBRysunek, Q("Rysunek"), [this, &s] { s.SBRysunekClick(host_.Services()); }));
+    buttons->addWidget(Tool(konfig, ui_.SBTabela, Q("Tabela profilu"), [this, &s] { s.SBTabelaClick(host_.Services()); }));
     kv->addLayout(buttons);
-    QComboBox* font = Combo(konfig, ui_.CmBoxFont, QFontDatabase::families(), &L::CmBoxFontChange);
+    QComboBox* font = Combo(konfig, ui_.CmBoxFont, QFontDatabase::families(), [&s] { s.CmBoxFontChange(); });
     font->setEditable(true);
     font->setInsertPolicy(QComboBox::NoInsert);
     font->setMaximumWidth(170);
     kv->addWidget(font);
     v->addWidget(konfig);
     auto* tools = new QHBoxLayout();
-    tools->addWidget(Tool(box, ui_.SBOpcje, Q("Opcje"), [&s] { s.SBOpcjeClick(); }));
-    tools->addWidget(Tool(box, ui_.SBGenerator, Q("Generator"), [&s] { s.SBGeneratorClick(); }));
+    tools->addWidget(Tool(box, ui_.SBOpcje, Q("Opcje"), [this, &s] { s.SBOpcjeClick(host_.Services()); }));
+    tools->addWidget(Tool(box, ui_.SBGenerator, Q("Generator"), [this, &s] { s.SBGeneratorClick(host_.Services()); }));
     v->addLayout(tools);
   }
 
@@ -157,7 +157,7 @@ void SheetViewPanel::BuildTop(bool plan) {
   {
     auto [box, v] = column(QString());
     box->setObjectName("GBZaokr");
-    v->addWidget(Tool(box, ui_.SBVodura, Q("Vodura"), [&s] { s.SBVoduraClick(); }));
+    v->addWidget(Tool(box, ui_.SBVodura, Q("Vodura"), [this, &s] { s.SBVoduraClick(host_.Services()); }));
     auto* steps = new QGridLayout();
     auto* distance = new QLabel(Q("Odległość:"), box);
     distance->setObjectName(Name(ui_.LabelOdl));
@@ -166,7 +166,7 @@ void SheetViewPanel::BuildTop(bool plan) {
     steps->addWidget(Combo(box, ui_.CBox1,
                            {Q("Auto"), Q("co 5 cm"), Q("co 10 cm"), Q("co 20 cm"), Q("co 25 cm"), Q("co 50 cm"),
                             Q("co 1 m")},
-                           &L::CBox1Change),
+                           [&s] { s.CBox1Change(); }),
                      0, 1);
     if (plan) {
       auto* angle = new QLabel(Q("Kąt:"), box);
@@ -176,7 +176,7 @@ void SheetViewPanel::BuildTop(bool plan) {
       steps->addWidget(Combo(box, ui_.CBox2,
                              {Q("wył."), Q("co 0.5 °"), Q("co 1 °"), Q("co 2 °"), Q("co 2.5 °"), Q("co 5 °"),
                               Q("co 10 °")},
-                             &L::CBox2Change),
+                             [&s] { s.CBox2Change(); }),
                        1, 1);
     }
     v->addLayout(steps);
@@ -191,7 +191,7 @@ void SheetViewPanel::BuildTop(bool plan) {
     scales->addWidget(Combo(box, ui_.CmBoxSkalaX,
                             {Q("1 : 100"), Q("1 : 200"), Q("1 : 250"), Q("1 : 500"), Q("1 : 1000"), Q("1 : 2000"),
                              Q("1 : 5000"), Q("1 : 10000")},
-                            &L::CmBoxSkalaXChange));
+                            [this, &s] { s.CmBoxSkalaXChange(host_.Services()); }));
     if (!plan) {
       scales->addWidget(new QLabel(Q("1 :"), box));
       auto* y = new QLineEdit(box);
@@ -200,7 +200,7 @@ void SheetViewPanel::BuildTop(bool plan) {
       y->setMaxLength(8);
       connect(y, &QLineEdit::returnPressed, this, [this, y, &s] {
         p_.Controls.SetText(ui_.SkalaY, y->text().toStdString());
-        Run([&s] { s.SkalaYEnter(); });
+        Run([this, &s] { s.SkalaYEnter(host_.Services()); });
         y->setModified(false);
         Sync(ui_.SkalaY.Name);
       });
@@ -209,7 +209,7 @@ void SheetViewPanel::BuildTop(bool plan) {
     }
     v->addLayout(scales);
     v->addWidget(Combo(box, ui_.CmBoxRysunek, {Q("Schematowy"), Q("Uproszczony"), Q("Szczegółowy"), Q("Rzeczywisty")},
-                       &L::CmBoxRysunekChange));
+                       [this, &s] { s.CmBoxRysunekChange(host_.Services()); }));
   }
 
   // What the sheet shows.
@@ -217,15 +217,15 @@ void SheetViewPanel::BuildTop(bool plan) {
     auto [box, v] = column(QString());
     box->setObjectName("GBPokaz");
     auto* grid = new QGridLayout();
-    QCheckBox* route = Box(box, ui_.CBTrasa, plan ? Q("Trasa:") : Q("Wariantowo"), [&s] { s.CBTrasaClick(); });
+    QCheckBox* route = Box(box, ui_.CBTrasa, plan ? Q("Trasa:") : Q("Wariantowo"), [this, &s] { s.CBTrasaClick(host_.Services()); });
     QCheckBox* current = Box(box, ui_.CBBiezacy, plan ? Q("Zaznacz bieżący") : Q("Rysuj od bieżącego"),
-                             [&s] { s.CBTrasaClick(); });
+                             [this, &s] { s.CBTrasaClick(host_.Services()); });
     grid->addWidget(Radios(box, ui_.RGTrasa, QString(),
                            plan ? QStringList{Q("Profil"), Q("Projekt"), Q("Temat")}
                                 : QStringList{Q("Profil"), Q("Odgał."), Q("Projekt")},
-                           [&s] { s.RGTrasaClick(); }),
+                           [this, &s] { s.RGTrasaClick(host_.Services()); }),
                     3, 0, 1, 2);
-    if (plan) grid->addWidget(Box(box, ui_.CBPZ, Q("Z przyłączami"), [&s] { s.CBTrasaClick(); }), 3, 2);
+    if (plan) grid->addWidget(Box(box, ui_.CBPZ, Q("Z przyłączami"), [this, &s] { s.CBTrasaClick(host_.Services()); }), 3, 2);
     grid->addWidget(route, 0, 0);
     grid->addWidget(current, 1, 0);
     grid->addWidget(Box(box, ui_.CBSiatka, plan ? Q("Siatka 10cm") : Q("Siatka co 1m"), [&s] { s.CBSiatkaClick(); }),
@@ -234,8 +234,8 @@ void SheetViewPanel::BuildTop(bool plan) {
     if (plan) {
       grid->addWidget(Box(box, ui_.CBZaznacz, Q("pokaż"), [&s] { s.CBSiatkaClick(); }), 1, 1);
     } else {
-      grid->addWidget(Box(box, ui_.CBInfo, Q("Długość ramki"), [&s] { s.CBInfoClick(); }), 1, 1);
-      grid->addWidget(Box(box, ui_.CB1101, Q("Stały poziom porównawczy"), [&s] { s.CB1101Click(); }), 2, 1);
+      grid->addWidget(Box(box, ui_.CBInfo, Q("Długość ramki"), [this, &s] { s.CBInfoClick(host_.Services()); }), 1, 1);
+      grid->addWidget(Box(box, ui_.CB1101, Q("Stały poziom porównawczy"), [this, &s] { s.CB1101Click(host_.Services()); }), 2, 1);
     }
     v->addLayout(grid);
   }
@@ -244,8 +244,8 @@ void SheetViewPanel::BuildTop(bool plan) {
   if (!plan) {
     auto [box, v] = column(QString());
     box->setObjectName("GBKolizje");
-    v->addWidget(Box(box, ui_.CBKolizje, Q("Skrzyżowania zewnętrzne"), [&s] { s.CBKolizjeClick(); }));
-    v->addWidget(Box(box, ui_.CBKolizjeWewn, Q("Skrzyżowania wewnętrzne"), [&s] { s.CBKolizjeClick(); }));
+    v->addWidget(Box(box, ui_.CBKolizje, Q("Skrzyżowania zewnętrzne"), [this, &s] { s.CBKolizjeClick(host_.Services()); }));
+    v->addWidget(Box(box, ui_.CBKolizjeWewn, Q("Skrzyżowania wewnętrzne"), [this, &s] { s.CBKolizjeClick(host_.Services()); }));
   }
 
   // The plan's maps: the buttons and filter boxes that the map controls and the import panel work.
@@ -301,13 +301,13 @@ void SheetViewPanel::BuildTop(bool plan) {
     auto [box, v] = column(QString());
     box->setObjectName("GBDrukuj");
     v->addWidget(Tool(box, ui_.SBDrukuj, Q("Drukuj"), [this, &s] {
-      if (p_.Controls.Checked(ui_.SBDrukuj)) s.ClosePanelsExcept(TToolGroup::Print);
+      if (p_.Controls.Checked(ui_.SBDrukuj)) s.ClosePanelsExcept(host_.Services(), TToolGroup::Print);
     }));
     auto* redraw = new QPushButton(Q("Odśwież"), box);
     redraw->setObjectName("SBRedraw");
     redraw->setToolTip(Q("Przycisk serwisowy"));
     redraw->setFocusPolicy(Qt::NoFocus);
-    connect(redraw, &QPushButton::clicked, this, [this, &s] { Run([&s] { s.SBRedrawClick(); }); });
+    connect(redraw, &QPushButton::clicked, this, [this, &s] { Run([this, &s] { s.SBRedrawClick(host_.Services()); }); });
     v->addWidget(redraw);
   }
   row->addStretch();
@@ -332,8 +332,8 @@ void SheetViewPanel::BuildOptions(QWidget* overlayParent) {
   columns->setContentsMargins(0, 0, 0, 0);
   scroll->setWidget(optionsContent_);
   outer->addWidget(scroll, 1);
-  auto group25 = [&s] { s.PlanOptionClick(25); };
-  auto group26 = [&s] { s.PlanOptionClick(26); };
+  auto group25 = [this, &s] { s.PlanOptionClick(host_.Services(), 25); };
+  auto group26 = [this, &s] { s.PlanOptionClick(host_.Services(), 26); };
   auto boxColumn = [&](const QString& title) {
     auto* box = new QGroupBox(title, optionsContent_);
     auto* v = new QVBoxLayout(box);
@@ -352,9 +352,9 @@ void SheetViewPanel::BuildOptions(QWidget* overlayParent) {
     v->addWidget(Box(box, pv.CBZg, Q("z zagłębieniem"), group25));
     v->addWidget(Radios(box, pv.RGTeren, Q("Studnia"), {Q("teren"), Q("właz")}, group25));
     v->addWidget(Box(box, pv.CBoxPZ3, Q("Współrzędne"), group25));
-    v->addWidget(Radios(box, pv.RGDec, Q("Precyzja"), {Q("2"), Q("3"), Q("4")}, [&s] { s.RGDecClick(); }));
+    v->addWidget(Radios(box, pv.RGDec, Q("Precyzja"), {Q("2"), Q("3"), Q("4")}, [this, &s] { s.RGDecClick(host_.Services()); }));
     v->addWidget(Radios(box, pv.RGKatOdn, Q("Kąt"), {Q("0°"), Q("90°"), Q("180°"), Q("270°")},
-                        [&s] { s.PlanOptionClick(18); }));
+                        [this, &s] { s.PlanOptionClick(host_.Services(), 18); }));
   }
   {
     auto [box, v] = boxColumn(Q("Jeżeli na sieci wystąpi:"));

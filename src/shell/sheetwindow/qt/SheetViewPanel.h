@@ -14,6 +14,7 @@
 #include "platform/qt/ControlBinder.h"
 #include "platform/ui/Controls.h"
 #include "shell/sheetwindow/SheetViewSwitches.h"
+#include "shell/sheetwindow/qt/SheetWindowHost.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -34,8 +35,9 @@ namespace shell::qt {
 
 class SheetViewPanel : public QWidget {
  public:
-  // `overlayParent` holds the options panel, laid over the sheet.
-  SheetViewPanel(data::Program& p, view::TFormView& sheet, bool plan, QWidget* overlayParent);
+  // `overlayParent` holds the options panel, laid over the sheet; the handlers report to the
+  // services of `host`.
+  SheetViewPanel(data::Program& p, view::TFormView& sheet, bool plan, SheetWindowHost& host, QWidget* overlayParent);
   ~SheetViewPanel() override;
 
   shell::TSheetViewSwitches& Logic() { return *logic_; }
@@ -48,7 +50,7 @@ class SheetViewPanel : public QWidget {
 
  private:
   void Run(const std::function<void()>& handler);
-  QComboBox* Combo(QWidget* parent, ui::ControlId id, const QStringList& items, void (TSheetViewSwitches::*h)());
+  QComboBox* Combo(QWidget* parent, ui::ControlId id, const QStringList& items, std::function<void()> h);
   QCheckBox* Box(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h);
   QWidget* Radios(QWidget* parent, ui::ControlId id, const QString& title, const QStringList& items,
                   std::function<void()> h);
@@ -60,6 +62,7 @@ class SheetViewPanel : public QWidget {
   void Sync(std::string_view control);
 
   data::Program& p_;
+  SheetWindowHost& host_;
   const ctl::SheetViewControls& ui_;
   std::unique_ptr<shell::TSheetViewSwitches> logic_;
   ui::qt::ControlBinder binder_;

@@ -74,7 +74,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
       sheet, [this, &sheet](view::TPaintSettings& s) { Settings(sheet, s); },
       [status](const std::string& text) { status->setText(QString::fromStdString(text)); }, this);
   // The top panel: the display switches and settings, and the tool buttons.
-  panel_ = new SheetViewPanel(p_, sheet, plan_, this);
+  panel_ = new SheetViewPanel(p_, sheet, plan_, host_, this);
   shell::TSheetViewLinks& links = panel_->Logic().Links;
   links.RepaintPane = [this] { pane_->Repaint(); };
   links.FitDrawing = [this] { pane_->ZoomAll(); };
@@ -161,7 +161,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   if (plan_) work->addWidget(import_ = new MapImportPanel(p_, sheet, *panel_, *pane_, host_, this));
   v->addLayout(work, 1);
   // The type pickers write into this window's grids while it lives.
-  new SheetTypePickers(p_, *editor_, import_, plan_, this);
+  new SheetTypePickers(p_, host_, *editor_, import_, plan_, this);
   links.EditorSwitched = [this](bool on) { editor_->Switched(on); };
   links.ZoomOff = [this] { ZoomSwitchClicked(false); };
   links.SplitOff = [this] {
@@ -174,7 +174,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   escape->setContext(Qt::WindowShortcut);
   connect(escape, &QShortcut::activated, this, [this] {
     tables::Session::ActionScope action(p_.Session);
-    panel_->Logic().ClosePanelsExcept(shell::TToolGroup::None);
+    panel_->Logic().ClosePanelsExcept(host_.Services(), shell::TToolGroup::None);
   });
   auto* line = new QHBoxLayout();
   line->setContentsMargins(4, 2, 4, 2);
@@ -217,7 +217,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   line->addWidget(top);
   v->addLayout(line);
   // "Drukuj": its panels over the sheet while the button is down; Shift+Ctrl+P presses it.
-  print_ = new SheetPrintPanel(p_, *pane_, plan_, this);
+  print_ = new SheetPrintPanel(p_, host_, *pane_, plan_, this);
   auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+P")), this);
   printKey->setObjectName("Drukuj1");
   printKey->setContext(Qt::WindowShortcut);
@@ -244,7 +244,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     redraw->setObjectName("Redraw1");
     connect(redraw, &QAction::triggered, this, [this] {
       tables::Session::ActionScope action(p_.Session);
-      panel_->Logic().RGTrasaClick();
+      panel_->Logic().RGTrasaClick(host_.Services());
     });
     QAction* generate = popup_->addAction("Generator");
     generate->setObjectName("Generator1");
@@ -257,7 +257,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     maps_ = new PlanMapControls(p_, sheet, *pane_, *panel_, host_, *this);
     maps_->CloseOtherPanels = [this](shell::TToolGroup keep) {
       tables::Session::ActionScope action(p_.Session);
-      panel_->Logic().ClosePanelsExcept(keep);
+      panel_->Logic().ClosePanelsExcept(host_.Services(), keep);
     };
     maps_->PickingChanged = [this] { UpdatePaneCursor(); };
   }
@@ -306,10 +306,10 @@ void SheetWindow::showEvent(QShowEvent* e) {
   p_.Controls.SetVisible(controls_.PanelAll, true);
   if (plan_) {
     UpdateViewXYLabels(p_);
-    edit::ShowPlanView(p_, ui::Shell());
+    edit::ShowPlanView(p_, host_.Services());
     if (maps_) maps_->Shown();
   } else
-    edit::RegenerateProfileView(p_, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
+    edit::RegenerateProfileView(p_, host_.Services(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
   QWidget::showEvent(e);
 }
 bool SheetWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -454,7 +454,7 @@ void SheetWindow::hideEvent(QHideEvent* e) {
   if (!e->spontaneous() && p_.Controls.Checked(controls_.SBGenerator)) {
     tables::Session::ActionScope action(p_.Session);
     p_.Controls.SetChecked(controls_.SBGenerator, false);
-    panel_->Logic().SBGeneratorClick();
+    panel_->Logic().SBGeneratorClick(host_.Services());
   }
   if (!e->spontaneous()) {
     // Nothing the editor was placing is written; it comes back off when the window opens again.
@@ -473,7 +473,7 @@ void SheetWindow::SwitchEditorOff() {
   if (!p_.Controls.Checked(controls_.SBVodura)) return;
   tables::Session::ActionScope action(p_.Session);
   p_.Controls.SetChecked(controls_.SBVodura, false);
-  panel_->Logic().SBVoduraClick();
+  panel_->Logic().SBVoduraClick(host_.Services());
 }
 
 // What the painter reads of the program: the detail level and the project's layers and text

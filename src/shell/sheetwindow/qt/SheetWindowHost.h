@@ -13,6 +13,10 @@
 
 class QScrollArea;
 
+namespace ui {
+class ShellServices;
+}
+
 namespace shell::qt {
 
 // The sheet window's buttons that run the main window's commands: the data buttons of the side
@@ -50,6 +54,8 @@ class DockablePanel : public QWidget {
 
 class SheetWindowHost {
  public:
+  // The program's boxes, hint strip and dialogs, to which the sheet window and its panels report.
+  virtual ui::ShellServices& Services() = 0;
   virtual void RunSheetCommand(SheetCommand command) = 0;
   // The main window's automatic-values switch, by which the editor's and the import's grids paint.
   virtual bool ShowAutoValues() const = 0;
