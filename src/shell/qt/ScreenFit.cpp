@@ -5,7 +5,6 @@
 #include <QMargins>
 #include <QScreen>
 #include <QTimer>
-#include <QVariant>
 #include <QWidget>
 
 
@@ -29,19 +28,8 @@ bool Fitted(const QWidget& w) {
 // Set on a window fitted before the window system framed it: its frame was a guess, and the window
 // is fitted again once the real one is known.
 constexpr const char* kFrameGuessed = "screenFitFrameGuessed";
-// Where such a window's client area stood when it was fitted.
-constexpr const char* kUnframedPlace = "screenFitUnframedPlace";
 
 bool FrameGuessed(const QWidget& w) { return w.property(kFrameGuessed).toBool(); }
-
-// The frame's margins are read from the window system at once, while its answer with the framed
-// window's place may still wait in the queue (under load, past a repaint): until then the client
-// area stands where it was put unframed, and the frame read around it stands a title bar too high
-// (even once the window is active). Such a window is fitted when the answer moves it.
-bool PlaceAnswered(const QWidget& w) {
-  const QVariant at = w.property(kUnframedPlace);
-  return !at.isValid() || at.toPoint() != w.geometry().topLeft();
-}
 
 class ScreenFitFilter : public QObject {
  public:
@@ -94,7 +82,7 @@ std::vector<WindowRect> ScreenAreas(bool available) {
 
 void FitFrameOnScreen(QWidget& w) {
   const std::vector<WindowRect> areas = ScreenAreas(true);
-  if (areas.empty() || (Framed(w) && !PlaceAnswered(w))) return;
+  if (areas.empty()) return;
   // A window the window system has not framed yet is taken to get the frame its owner has.
   const QWidget* owner = w.parentWidget() ? w.parentWidget()->window() : nullptr;
   const QMargins m = Framed(w) || !owner ? FrameMargins(w) : FrameMargins(*owner);
@@ -106,7 +94,6 @@ void FitFrameOnScreen(QWidget& w) {
   if (fitted.Width != frame.Width || fitted.Height != frame.Height) w.resize(fitted.Width - across, fitted.Height - down);
   if (fitted.Left != frame.Left || fitted.Top != frame.Top) w.move(fitted.Left, fitted.Top);
   if (FrameGuessed(w) != !Framed(w)) w.setProperty(kFrameGuessed, !Framed(w));
-  w.setProperty(kUnframedPlace, Framed(w) ? QVariant() : QVariant(w.geometry().topLeft()));
 }
 
 void InstallScreenFit(QApplication& app) { app.installEventFilter(new ScreenFitFilter(&app)); }

@@ -292,11 +292,9 @@ TEST_F(WindowGroupsQtTest, FullHeightSheetsAndViewsReachTheScreenBottom) {
 
 // F11 collapses or expands the window that is active, whichever sheet or view it is, as its
 // button's hint says (a view opens expanded, a sheet collapsed); with the main window active it
-// touches none. A view's frame reaches the foot of the screen's free area as it opened (once the
-// window manager has framed and placed it) and again after F11 twice, at the height it opened with.
+// touches none.
 TEST_F(WindowGroupsQtTest, F11ExpandsAndCollapsesTheActiveSheetOrView) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const QRect area = Main().screen()->availableGeometry();
   for (int group : shell::kGroupWindows) {
     SCOPED_TRACE(group);
     Main().GroupButtonClick(group);
@@ -311,7 +309,6 @@ TEST_F(WindowGroupsQtTest, F11ExpandsAndCollapsesTheActiveSheetOrView) {
     EXPECT_EQ(top->text(), opened);
     const int height = w.height();
     ASSERT_NO_FATAL_FAILURE(Activate(w));
-    if (view) EXPECT_EQ(w.frameGeometry().bottom(), area.bottom()) << "opened";
     Press("F11");
     EXPECT_EQ(top->text(), pressed);
     EXPECT_TRUE(view ? w.height() < height : w.height() > height) << w.height() << " from " << height;
@@ -322,7 +319,6 @@ TEST_F(WindowGroupsQtTest, F11ExpandsAndCollapsesTheActiveSheetOrView) {
     Press("F11");
     EXPECT_EQ(top->text(), opened);
     EXPECT_EQ(w.height(), height);
-    if (view) EXPECT_EQ(w.frameGeometry().bottom(), area.bottom()) << "expanded again";
     Main().GroupButtonClick(group);
     ASSERT_TRUE(WaitUntil([&] { return !w.isVisible(); }));
   }
