@@ -4,18 +4,22 @@
 // it; it holds the journal action, so everything the edit computes is one undo step and is told
 // to the windows once, when the action ends (data::Program::Changed), the route edit's state,
 // which lives as long as the edit (data::RouteEdit), and the shell the edit reports to, given by
-// its opener. The cursor events the edit sets off find it through the program, as the cursor, not
-// the commit's owner, calls them.
-#include <optional>
+// its opener. Its writes (WriteInCommit) hand it to the table's edit handlers, which take it as a
+// parameter.
+#include <functional>
 #include <string>
 
 #include "data/RouteEditState.h"
 #include "platform/tables/Database.h"
 
 
+namespace tables {
+class Cursor;
+class Field;
+}  // namespace tables
 namespace ui {
 class ShellServices;
-}
+}  // namespace ui
 
 namespace edit {
 
@@ -25,12 +29,11 @@ struct TFieldEdit {
   int PointKind = 1;  // the route sheet's choice for a new row: 0 "---", 1 a node, 2 a terrain point
 };
 
-// Commits nest: an inner one (a key command inside a cell's commit) is the edit under way while it
-// lives and joins its action.
+// Commits nest: an inner one (a cell's write inside a key command's commit) joins the outer one's
+// action and route edit state.
 class TCommit {
  public:
   TCommit(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit);
-  ~TCommit();
   TCommit(const TCommit&) = delete;
   TCommit& operator=(const TCommit&) = delete;
 
@@ -38,7 +41,7 @@ class TCommit {
   // Where the edit's messages, questions and wait notices go.
   ui::ShellServices& Services() const { return shell_; }
   const TFieldEdit& Edit() const { return edit_; }
-  // The edited field's text before the write, known to the events the write sets off.
+  // The edited field's text before the write, known to the handlers the write calls.
   const std::string& OldValue() const { return old_; }
   void SetOldValue(std::string before) { old_ = std::move(before); }
   // The route edit's state; an inner commit shares the outer one's.
@@ -50,15 +53,20 @@ class TCommit {
   tables::Session::ActionScope action_;
   data::TRouteEditScope route_;
   TFieldEdit edit_;
-  const TCommit* previous_;
   std::string old_;
 };
 
-// The commit under way, and its edit; null when none is.
-const TCommit* CommitUnderWay(data::Program& p);
-const TFieldEdit* EditUnderWay(data::Program& p);
-// The shell an edit event reports to: the commit's under way, else `started`, the one the edit
-// road was installed with.
-ui::ShellServices& ReportingShell(data::Program& p, ui::ShellServices& started);
+// A write of the current row of `c` as part of `commit`: the row opened for edit (its guards run
+// with the commit when it was browsing) and `write` assigns; each assigned field is handed with the
+// commit to the table's handlers (route, segments, projects), which recompute what it touches. A
+// guard's refusal throws tables::SilentAbort and undoes the assignment. Another cursor is written
+// as it is.
+void WriteInCommit(TCommit& commit, tables::Cursor& c, const std::function<void(tables::Cursor&)>& write);
+
+// The shell an edit handler reports to: its commit's, else `installed`, the one the edit road was
+// installed with (a write that came with no commit).
+inline ui::ShellServices& ReportingShell(const TCommit* commit, ui::ShellServices& installed) {
+  return commit ? commit->Services() : installed;
+}
 
 }  // namespace edit

@@ -222,8 +222,8 @@ class ConfigEvents {
     RefreshWhenOpen(p_.DP->ProjektyPom);
   }
 
-  // Where the events report: the commit's shell under way, else the one installed with.
-  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
+  // Where the events report: the shell installed with (no commit writes this table).
+  ui::ShellServices& Services() { return started_; }
 
   TDM& dm_;
   Program& p_;

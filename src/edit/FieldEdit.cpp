@@ -4,17 +4,14 @@
 
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "edit/ProjectEvents.h"
+#include "edit/RouteEvents.h"
+#include "edit/SegmentEvents.h"
 #include "platform/tables/Cursor.h"
 
 namespace edit {
 
 namespace {
-
-struct TCommitState {
-  const TCommit* Current = nullptr;
-};
-
-TCommitState& State(data::Program& p) { return p.LayerState<TCommitState>(); }
 
 std::string FieldText(tables::Cursor& c, int field) {
   if (!c.Active() || field < 0 || field >= c.FieldCount()) return {};
@@ -25,29 +22,21 @@ void EditCell(data::Program& p, ui::ShellServices& shell, tables::Cursor& c, con
               const std::function<void(tables::Cursor&)>& write) {
   TCommit commit(p, shell, edit);
   commit.SetOldValue(FieldText(c, edit.Field));
-  c.Edit();
-  write(c);
+  WriteInCommit(commit, c, write);
 }
 
 }  // namespace
 
 TCommit::TCommit(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit)
-    : p_(p), shell_(shell), action_(p.Session), route_(p), edit_(edit), previous_(State(p).Current) {
-  State(p_).Current = this;
-}
+    : p_(p), shell_(shell), action_(p.Session), route_(p), edit_(edit) {}
 
-TCommit::~TCommit() { State(p_).Current = previous_; }
-
-const TCommit* CommitUnderWay(data::Program& p) { return State(p).Current; }
-
-const TFieldEdit* EditUnderWay(data::Program& p) {
-  const TCommit* c = State(p).Current;
-  return c ? &c->Edit() : nullptr;
-}
-
-ui::ShellServices& ReportingShell(data::Program& p, ui::ShellServices& started) {
-  const TCommit* c = State(p).Current;
-  return c ? c->Services() : started;
+void WriteInCommit(TCommit& commit, tables::Cursor& c, const std::function<void(tables::Cursor&)>& write) {
+  data::TDM& dm = *commit.Program().DM;
+  if (&c == &dm.Trasa && WriteRouteRow(commit, write)) return;
+  if (&c == &dm.Wykopy && WriteSegmentRow(commit, write)) return;
+  if (&c == &dm.Projekty && WriteProjectRow(commit, write)) return;
+  c.Edit();
+  write(c);
 }
 
 void EditRouteCell(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit,

@@ -1,8 +1,8 @@
 #pragma once
 // What a user edited, handed to the edit road as a value. A sheet commits a cell through one of
-// these calls; the cursor events that the write sets off take the field, the sheet's page and the
-// point kind from the commit under way, and report to the shell it was opened with. A write with
-// no edit under way (code, a picker) counts as an edit of the field written, with no sheet's page
+// these calls; the commit goes with the write to the table's edit handlers, which take the field,
+// the sheet's page and the point kind from it and report to the shell it was opened with. A write
+// with no commit (code, a picker) counts as an edit of the field written, with no sheet's page
 // guards.
 #include <functional>
 

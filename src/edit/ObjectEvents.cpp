@@ -385,8 +385,8 @@ class ObjectEvents {
                      : compute::AnchorLayerToRoute(p_, Services(), selected);
   }
 
-  // Where the events report: the commit's shell under way, else the one installed with.
-  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
+  // Where the events report: the shell installed with (no commit writes this table).
+  ui::ShellServices& Services() { return started_; }
   void Hint(int kind, std::string_view text) { Services().ShowHintStrip(kind, text); }
 
   TDM& dm_;

@@ -540,8 +540,8 @@ class ProfileEvents {
     });
   }
 
-  // Where the events report: the commit's shell under way, else the one installed with.
-  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
+  // Where the events report: the shell installed with (no commit writes this table).
+  ui::ShellServices& Services() { return started_; }
 
   TDM& dm_;
   Program& p_;

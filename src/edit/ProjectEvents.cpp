@@ -3,9 +3,11 @@
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 
 #include "compute/ComparisonLevel.h"
 #include "compute/TerrainLevels.h"
@@ -72,10 +74,22 @@ class ProjectEvents {
     dm_.Projekty.AfterOpen = [this](Cursor& c) { AttachFields(c); };
   }
 
+  // A commit's write of the current row: its fields' changes, with the commit (the project row
+  // has no edit guards).
+  void WriteRow(TCommit& commit, const std::function<void(Cursor&)>& write) {
+    Cursor& c = dm_.Projekty;
+    Cursor::OwnEditEvents own(c, [](Cursor&) {}, [&](Field& f) {
+      if (auto h = byField_.find(f.Index()); h != byField_.end()) (this->*h->second)(&commit, f);
+    });
+    c.Edit();
+    write(c);
+  }
+
  private:
   void AttachFields(Cursor& c) {
-    auto on = [&](int n, void (ProjectEvents::*handler)(Field&)) {
-      c.Fields(n).OnChange = [this, handler](Field& f) { (this->*handler)(f); };
+    auto on = [&](int n, FieldHandler handler) {
+      byField_[n] = handler;
+      c.Fields(n).OnChange = [this, handler](Field& f) { (this->*handler)(nullptr, f); };
     };
     on(field::ID, &ProjectEvents::IDChange);
     on(field::Pkt, &ProjectEvents::PktChange);
@@ -118,24 +132,24 @@ class ProjectEvents {
     return Simple([] {}, [] {});
   }
 
-  void IDChange(Field&) {
+  void IDChange(const TCommit* commit, Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple()) edit::RegeneratePlanView(p_, Services(), CurrentProject(p_), true);
+    if (Simple()) edit::RegeneratePlanView(p_, Services(commit), CurrentProject(p_), true);
   }
-  void XChange(Field&) {
+  void XChange(const TCommit* commit, Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple()) RegenerateProfile(false, true);
+    if (Simple()) RegenerateProfile(commit, false, true);
   }
-  void RN1Change(Field&) {
+  void RN1Change(const TCommit* commit, Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple()) RegenerateProfile(false, true);
+    if (Simple()) RegenerateProfile(commit, false, true);
   }
-  void StatChange(Field&) {
+  void StatChange(const TCommit* commit, Field&) {
     tables::Session::ActionScope action(p_.Session);
     Simple();
   }
 
-  void YChange(Field&) {
+  void YChange(const TCommit* commit, Field&) {
     tables::Session::ActionScope action(p_.Session);
     // The vertical scale moves every profile's comparison level.
     const bool done = Simple([] {},
@@ -147,15 +161,15 @@ class ProjectEvents {
                                dm_.Profile.Refresh();
                                dp.LocateProfile(0, 0, 0);
                              });
-    if (done) RegenerateProfile(false, true);
+    if (done) RegenerateProfile(commit, false, true);
   }
 
-  void RC1Change(Field&) {
+  void RC1Change(const TCommit* commit, Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple([] {}, [&] { RecalculateAfterSettingChange(p_, Services()); })) RegenerateProfile(false, false);
+    if (Simple([] {}, [&] { RecalculateAfterSettingChange(p_, Services(commit)); })) RegenerateProfile(commit, false, false);
   }
 
-  void K3Change(Field& f) {
+  void K3Change(const TCommit* commit, Field& f) {
     tables::Session::ActionScope action(p_.Session);
     Simple(
         [&] {
@@ -165,7 +179,7 @@ class ProjectEvents {
         },
         [] {});
   }
-  void K4Change(Field& f) {
+  void K4Change(const TCommit* commit, Field& f) {
     tables::Session::ActionScope action(p_.Session);
     Simple(
         [&] {
@@ -176,22 +190,22 @@ class ProjectEvents {
         [] {});
   }
 
-  void TypChange(Field&) {
+  void TypChange(const TCommit* commit, Field&) {
     if (p_.BusyFlag) return;
     tables::Session::ActionScope action(p_.Session);
-    Services().ShowHintStrip(ui::kHintTip, "Parametry projektu można zapisać jako domyślne dla nowych projektów.");
-    Services().Pause(1500);
+    Services(commit).ShowHintStrip(ui::kHintTip, "Parametry projektu można zapisać jako domyślne dla nowych projektów.");
+    Services(commit).Pause(1500);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
     PostWhenEditing(dm_.Projekty);
     p_.DP->ProjektyPom.Refresh();
     p_.ProjectDefaultsChanged = true;
-    RecalculateAfterSettingChange(p_, Services());
+    RecalculateAfterSettingChange(p_, Services(commit));
     p_.BusyFlag = false;
-    RegenerateProfile(false, false);
+    RegenerateProfile(commit, false, false);
   }
 
-  void PktChange(Field& f) {
+  void PktChange(const TCommit* commit, Field& f) {
     if (p_.BusyFlag) return;
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
@@ -202,24 +216,24 @@ class ProjectEvents {
     const bool exists = BareFileName(name) && !folder.empty() &&
                         files::FindCaseInsensitive(std::filesystem::path(folder), name + ".dwg").has_value();
     if (!exists && !name.empty()) {
-      Services().ShowMessageBox("Nieodpowiednia wartość!", "Nie znaleziono pliku tabelki: " + name + ".dwg",
+      Services(commit).ShowMessageBox("Nieodpowiednia wartość!", "Nie znaleziono pliku tabelki: " + name + ".dwg",
                                  "Aktualny katalog bloków: " + folder, true);
       dm_.Projekty.Cancel();
       p_.BusyFlag = false;
-      RegenerateProfile(false, false);
+      RegenerateProfile(commit, false, false);
       return;
     }
     PostWhenEditing(dm_.Projekty);
     p_.DP->ProjektyPom.Refresh();
     if (exists) {
-      Services().ShowHintStrip(ui::kHintMessage, "Odnaleziono plik tabelki:  " + shown);
-      Services().Pause(2000);
+      Services(commit).ShowHintStrip(ui::kHintMessage, "Odnaleziono plik tabelki:  " + shown);
+      Services(commit).Pause(2000);
     }
     p_.BusyFlag = false;
-    RegenerateProfile(false, false);
+    RegenerateProfile(commit, false, false);
   }
 
-  void RodzChange(Field& f) {
+  void RodzChange(const TCommit* commit, Field& f) {
     if (p_.BusyFlag) return;
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
@@ -227,7 +241,7 @@ class ProjectEvents {
     const std::string rodz = f.AsString();
     const std::optional<TerrainShiftCommand> command = ParseTerrainShiftCommand(rodz);
     if (command && command->Refusal) {
-      Services().ShowMessageBox("Nieodpowiednia wartość!", command->Refusal->Line1, command->Refusal->Line2, false);
+      Services(commit).ShowMessageBox("Nieodpowiednia wartość!", command->Refusal->Line1, command->Refusal->Line2, false);
       dm_.Projekty.Cancel();
       p_.BusyFlag = false;
       return;
@@ -237,20 +251,20 @@ class ProjectEvents {
     dp.ProjektyPom.Refresh();
     if (!command) {
       p_.BusyFlag = false;
-      RegenerateProfile(false, false);
+      RegenerateProfile(commit, false, false);
       return;
     }
     const ui::TModalAnswer answer =
-        Services().AskYesNo("Edycja", std::string("Zmiana terenu ") + (command->Design ? "projektowanego" : "istniejącego"),
+        Services(commit).AskYesNo("Edycja", std::string("Zmiana terenu ") + (command->Design ? "projektowanego" : "istniejącego"),
                              std::string(command->Raise ? "Podwyższenie" : "Obniżenie") + " rzędnych o " + command->Amount);
-    if (answer == ui::TModalAnswer::Yes) ShiftTerrain(*command);
+    if (answer == ui::TModalAnswer::Yes) ShiftTerrain(commit, *command);
     dp.LocateProfile(0, 0, 0);
-    RecalculateAfterSettingChange(p_, Services());
+    RecalculateAfterSettingChange(p_, Services(commit));
     p_.BusyFlag = false;
-    RegenerateProfile(false, false);
+    RegenerateProfile(commit, false, false);
   }
 
-  void ShiftTerrain(const TerrainShiftCommand& command) {
+  void ShiftTerrain(const TCommit* commit, const TerrainShiftCommand& command) {
     TDP& dp = *p_.DP;
     const int entry = command.Design ? field::OtherEnd(field::RTp) : field::OtherEnd(field::RTi);
     const int level = command.Design ? field::RTp : field::RTi;
@@ -266,19 +280,28 @@ class ProjectEvents {
         rows.Post();
       }
       int count = dp.TerenSpr.RecordCount();
-      compute::UpdateRouteTerrainLevels(p_, Services(), count, true);
+      compute::UpdateRouteTerrainLevels(p_, Services(commit), count, true);
     }
   }
 
-  // Where the events report: the commit's shell under way, else the one installed with.
-  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
-  void RegenerateProfile(bool crossings, bool extents) {
-    edit::RegenerateProfileView(p_, Services(), {.UpdateCrossings = crossings, .FitX = extents, .FitY = extents});
+  // Where the events report: a field change's commit, else (and for the events that come with
+  // no commit) the shell installed with.
+  ui::ShellServices& Services(const TCommit* commit = nullptr) { return ReportingShell(commit, started_); }
+  void RegenerateProfile(const TCommit* commit, bool crossings, bool extents) {
+    edit::RegenerateProfileView(p_, Services(commit), {.UpdateCrossings = crossings, .FitX = extents, .FitY = extents});
   }
+
+  using FieldHandler = void (ProjectEvents::*)(const TCommit*, Field&);
+  std::unordered_map<int, FieldHandler> byField_;  // the handlers AttachFields gave each field
 
   TDM& dm_;
   Program& p_;
   ui::ShellServices& started_;
+};
+
+// The project's events, for the commits that write the project row (the module keeps the object).
+struct TProjectEventsKept {
+  ProjectEvents* Events = nullptr;
 };
 
 }  // namespace
@@ -323,8 +346,17 @@ std::optional<TerrainShiftCommand> ParseTerrainShiftCommand(std::string_view rod
 void AttachProjectEvents(TDM& dm, Program& p, ui::ShellServices& shell) {
   auto events = std::make_shared<ProjectEvents>(dm, p, shell);
   events->Attach();
+  p.LayerState<TProjectEventsKept>().Events = events.get();
   // The cursors' handlers call the object: it lives as long as the module.
   dm.KeepHandlers(std::move(events));
+}
+
+bool WriteProjectRow(TCommit& commit, const std::function<void(Cursor&)>& write) {
+  ProjectEvents* attached = commit.Program().LayerState<TProjectEventsKept>().Events;
+  if (!attached) return false;
+  ProjectEvents& events = *attached;
+  events.WriteRow(commit, write);
+  return true;
 }
 
 }  // namespace edit

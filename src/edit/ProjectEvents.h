@@ -2,6 +2,7 @@
 // Unit DataDBF: the events of the project cursor Projekty, and the two handlers every table of the
 // main set shares: the guard that lets only the program's own routines add or remove project and
 // drawing-configuration rows, and the mark that the data changed after every post.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +17,21 @@ namespace ui {
 class ShellServices;
 }  // namespace data
 
+namespace tables {
+class Cursor;
+}  // namespace tables
+
 namespace edit {
+
+class TCommit;
 
 // Installs the handlers on the main set's cursors (field handlers once the cursors are open).
 void AttachProjectEvents(data::TDM& dm, data::Program& p, ui::ShellServices& shell);
+// A commit's write of the current project row (see WriteInCommit): the write's guards and field
+// changes go to the project handlers with the commit, not through the cursor's events.
+// False, with nothing written, while the project events are not attached.
+bool WriteProjectRow(TCommit& commit, const std::function<void(tables::Cursor&)>& write);
+
 
 // A trench's wall as the project row keeps it: the angle K3 in degrees (90 = vertical walls) and
 // its tangent K4; an empty value is nullopt.

@@ -1,6 +1,7 @@
 #include "edit/RouteEvents.h"
 
 #include <initializer_list>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,7 +62,7 @@ class RouteEvents {
     Cursor& t = dm_.Trasa;
     t.BeforeInsert = [this](Cursor&) { BeforeInsert(); };
     t.AfterInsert = [this](Cursor&) { AfterInsert(); };
-    t.BeforeEdit = [this](Cursor&) { BeforeEdit(); };
+    t.BeforeEdit = [this](Cursor&) { GuardEdit(nullptr); };
     t.AfterCancel = [this](Cursor&) { AfterCancel(); };
     t.BeforeDelete = [this](Cursor&) { BeforeDelete(); };
     t.AfterDelete = [this](Cursor&) { AfterDelete(); };
@@ -79,21 +80,33 @@ class RouteEvents {
     std::vector<int> fields{field::Pkt, field::Odl, field::Kt, field::Az, field::X, field::Y};
     for (int n = field::RC1; n <= field::Opis2; ++n) fields.push_back(n);
     for (int n : {41, 49, 52, 53, 60, 62, 63, 64, 65, 66, 69, 71, 72, 73, 74, 75}) fields.push_back(n);
-    for (int n : fields) c.Fields(n).OnChange = [this](Field& f) { PktChange(f); };
+    for (int n : fields) c.Fields(n).OnChange = [this](Field& f) { PktChange(nullptr, f); };
     for (int i = 1; i <= 10; ++i)
-      if (Field* f = c.FindField("SK" + std::to_string(i))) f->OnChange = [this](Field& fld) { PktChange(fld); };
+      if (Field* f = c.FindField("SK" + std::to_string(i))) f->OnChange = [this](Field& fld) { PktChange(nullptr, fld); };
   }
 
+ public:
+  // A commit's write of the current row: its guards and its fields' changes, with the commit.
+  void WriteRow(TCommit& commit, const std::function<void(Cursor&)>& write) {
+    Cursor& t = dm_.Trasa;
+    Cursor::OwnEditEvents own(t, [&](Cursor&) { GuardEdit(&commit); }, [&](Field& f) { PktChange(&commit, f); });
+    t.Edit();
+    write(t);
+  }
+
+ private:
   // ---- the entry of every route edit
 
-  void PktChange(Field& f) {
+  // The edited field is the commit's (an editor's marker included), else the one written.
+  void PktChange(const TCommit* commit, Field& f) {
     if (p_.BusyFlag) return;
-    RefuseAbsurdRouteEntry(Services(), f);
+    ui::ShellServices& shell = ReportingShell(commit, started_);
+    RefuseAbsurdRouteEntry(shell, f);
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
     Cursor& t = dm_.Trasa;
-    const TFieldEdit* edit = EditUnderWay(p_);
+    const TFieldEdit* edit = commit ? &commit->Edit() : nullptr;
     const int n = edit ? edit->Field : f.Index();
     if (OneOf(n, {field::Dw, kEditorAngleMarker, 74, 75})) {
       Field& dw = t.Fields(field::Dw);
@@ -101,11 +114,11 @@ class RouteEvents {
       if (n == kEditorAngleMarker) RefreshLabelAngle(t);
       PostWhenEditing(t);
       p_.BusyFlag = false;
-      edit::RegenerateProfileView(p_, Services());
+      edit::RegenerateProfileView(p_, shell);
     } else {
       if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK")
-        CheckBlockFile(p_, Services(), t.Fields(field::Rodz).AsString());
-      RouteFieldChanged(p_, Services(), n, edit ? edit->PointKind : TFieldEdit().PointKind);
+        CheckBlockFile(p_, shell, t.Fields(field::Rodz).AsString());
+      RouteFieldChanged(p_, shell, n, edit ? edit->PointKind : TFieldEdit().PointKind);
     }
     p_.BusyFlag = false;
     AdvanceRouteColumn(p_, n);
@@ -121,7 +134,7 @@ class RouteEvents {
 
   // ---- guards
 
-  void BeforeEdit() {
+  void GuardEdit(const TCommit* commit) {
     if (p_.BusyFlag) return;
     ui::Controls& ui = p_.Controls;
     Cursor& t = dm_.Trasa;
@@ -129,7 +142,7 @@ class RouteEvents {
     data::RouteEdit(p_).EditedIsLast = 0;
     const bool node = IsNode(t);
     // The route sheet's guards, for a cell committed on one of its pages.
-    const TFieldEdit* edit = EditUnderWay(p_);
+    const TFieldEdit* edit = commit ? &commit->Edit() : nullptr;
     if (edit && edit->Page >= 0) {
       const bool first = t.Fields(field::Obiekt).AsInteger() == 0;
       const bool terrain = t.Fields(field::ID).AsString() == "punkt";
@@ -402,13 +415,18 @@ class RouteEvents {
     objects.First();
   }
 
-  // Where the events report: the commit's shell under way, else the one installed with.
-  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
+  // Where the events that come with no commit report: the shell installed with.
+  ui::ShellServices& Services() { return started_; }
   void Hint(int kind, std::string_view text) { Services().ShowHintStrip(kind, text); }
 
   TDM& dm_;
   Program& p_;
   ui::ShellServices& started_;
+};
+
+// The route's events, for the commits that write the route (the module keeps the object).
+struct TRouteEventsKept {
+  RouteEvents* Events = nullptr;
 };
 
 }  // namespace
@@ -459,7 +477,16 @@ std::string RelocationHint(int32_t terrainPoints, int32_t objects) {
 void AttachRouteEvents(TDM& dm, Program& p, ui::ShellServices& shell) {
   auto events = std::make_shared<RouteEvents>(dm, p, shell);
   events->Attach();
+  p.LayerState<TRouteEventsKept>().Events = events.get();
   dm.KeepHandlers(std::move(events));
+}
+
+bool WriteRouteRow(TCommit& commit, const std::function<void(Cursor&)>& write) {
+  RouteEvents* attached = commit.Program().LayerState<TRouteEventsKept>().Events;
+  if (!attached) return false;
+  RouteEvents& events = *attached;
+  events.WriteRow(commit, write);
+  return true;
 }
 
 }  // namespace edit

@@ -1,9 +1,11 @@
 #include "edit/SegmentEvents.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 
 #include "compute/TrenchRow.h"
 #include "data/AuxCursorSet.h"
@@ -53,15 +55,26 @@ class SegmentEvents {
                             "Nieodpowiednie miejsce polecenia. Skasowanie odcinka możliwe jest w grupie TRASA.");
       throw tables::SilentAbort();
     };
-    w.BeforeEdit = [this](Cursor&) { BeforeEdit(); };
+    w.BeforeEdit = [this](Cursor&) { GuardEdit(nullptr); };
     w.OnCalcFields = [this](Cursor& c) { CalcFields(c); };
     w.AfterOpen = [this](Cursor& c) { AttachFields(c); };
   }
 
+  // A commit's write of the current row: its guards and its fields' changes, with the commit.
+  void WriteRow(TCommit& commit, const std::function<void(Cursor&)>& write) {
+    Cursor& w = dm_.Wykopy;
+    Cursor::OwnEditEvents own(w, [&](Cursor&) { GuardEdit(&commit); }, [&](Field& f) {
+      if (auto h = byField_.find(f.Index()); h != byField_.end()) (this->*h->second)(&commit, f);
+    });
+    w.Edit();
+    write(w);
+  }
+
  private:
   void AttachFields(Cursor& c) {
-    auto on = [&](int n, void (SegmentEvents::*handler)(Field&)) {
-      c.Fields(n).OnChange = [this, handler](Field& f) { (this->*handler)(f); };
+    auto on = [&](int n, FieldHandler handler) {
+      byField_[n] = handler;
+      c.Fields(n).OnChange = [this, handler](Field& f) { (this->*handler)(nullptr, f); };
     };
     for (int n : {int(field::K1), int(field::K2), 67, 68, 70, 72, 73}) on(n, &SegmentEvents::K1Change);
     on(field::K3, &SegmentEvents::K3Change);
@@ -74,14 +87,14 @@ class SegmentEvents {
     on(kOK2, &SegmentEvents::OK1Change);
   }
 
-  void BeforeEdit() {
+  void GuardEdit(const TCommit* commit) {
     if (p_.BusyFlag) return;
     Cursor& w = dm_.Wykopy;
     p_.CarryOver.AppendAtEnd = 0;
     data::RouteEdit(p_).EditedIsLast = 0;
     ui::Controls& ui = p_.Controls;
     // The segments sheet's guards, for a cell committed on its first page.
-    const TFieldEdit* edit = EditUnderWay(p_);
+    const TFieldEdit* edit = commit ? &commit->Edit() : nullptr;
     if (edit && edit->Page == 0 && w.Fields(field::Obiekt).AsInteger() == 0) {
       const int n = edit->Field;
       Cursor& profile = dm_.Profile;
@@ -95,10 +108,7 @@ class SegmentEvents {
   }
 
   // The field the user edited: the one the sheet committed, else the one written.
-  int EditedField(Field& f) {
-    const TFieldEdit* edit = EditUnderWay(p_);
-    return edit ? edit->Field : f.Index();
-  }
+  static int EditedField(const TCommit* commit, Field& f) { return commit ? commit->Edit().Field : f.Index(); }
 
   void CalcFields(Cursor& c) {
     if (!p_.BusyFlag) FillRouteRowCalcFields(c);
@@ -114,15 +124,15 @@ class SegmentEvents {
   }
 
   // A segment entry that changes levels, slopes or the pipe: the route engine's road.
-  void ORC1Change(Field& f) {
+  void ORC1Change(const TCommit* commit, Field& f) {
     if (p_.BusyFlag) return;
-    RefuseAbsurdRouteEntry(Services(), f);
+    RefuseAbsurdRouteEntry(Services(commit), f);
     Cursor& w = dm_.Wykopy;
     if (!IsNode(w)) return;
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
-    const int n = EditedField(f);
+    const int n = EditedField(commit, f);
     PostWhenEditing(w);
     CopyTrenchValuesToProfile(p_, n);
     ui::Controls& ui = p_.Controls;
@@ -135,16 +145,16 @@ class SegmentEvents {
     dp.LocateProject(dm_.Projekty.Fields(field::Projekt).AsInteger());
     dp.LocateProfile(0, 0, 0);
     p_.BusyFlag = false;
-    RecomputeAfterNodeEdit(p_, Services(), n, "Odcinki", false);
+    RecomputeAfterNodeEdit(p_, Services(commit), n, "Odcinki", false);
     AdvanceSegmentColumn(p_, n);
   }
 
-  void K1Change(Field& f) {
+  void K1Change(const TCommit* commit, Field& f) {
     if (p_.BusyFlag) return;
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
-    const int n = EditedField(f);
+    const int n = EditedField(commit, f);
     PostWhenEditing(dm_.Wykopy);
     CopyTrenchValuesToProfile(p_, n);
     UpdateTrench();
@@ -152,12 +162,12 @@ class SegmentEvents {
     AdvanceSegmentColumn(p_, n);
     dm_.Trasa.Refresh();
     p_.BusyFlag = false;
-    Regenerate();
+    Regenerate(commit);
   }
 
   // The wall angle and slope rules run only on a trench that has a width.
   template <class Rule>
-  void WallChange(Field& f, Rule rule) {
+  void WallChange(const TCommit* commit, Field& f, Rule rule) {
     if (p_.BusyFlag) return;
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
@@ -171,28 +181,28 @@ class SegmentEvents {
     } else {
       w.Fields(field::K3).Clear();
       w.Fields(field::K4).Clear();
-      Services().ShowHintStrip(ui::kHintAdvice, "Obliczenia nie są wykonywane jeżeli szerokość wykopu wynosi zero.");
+      Services(commit).ShowHintStrip(ui::kHintAdvice, "Obliczenia nie są wykonywane jeżeli szerokość wykopu wynosi zero.");
     }
     if (w.State() == tables::DataSetState::Edit) w.Post();
-    const int n = EditedField(f);
+    const int n = EditedField(commit, f);
     CopyTrenchValuesToProfile(p_, n);
     UpdateTrench();
     w.Refresh();
     AdvanceSegmentColumn(p_, n);
     p_.BusyFlag = false;
   }
-  void K3Change(Field& f) { WallChange(f, TrenchWallFromAngle); }
-  void K4Change(Field& f) { WallChange(f, TrenchWallFromSlope); }
+  void K3Change(const TCommit* commit, Field& f) { WallChange(commit, f, TrenchWallFromAngle); }
+  void K4Change(const TCommit* commit, Field& f) { WallChange(commit, f, TrenchWallFromSlope); }
 
   // The entry posted, the column advanced and the auxiliary segments refreshed; with
   // `copyToProfile` a first segment's value becomes the profile's default too. False while
   // BusyFlag is set (nothing done).
-  bool PostSegmentValue(Field& f, bool copyToProfile) {
+  bool PostSegmentValue(const TCommit* commit, Field& f, bool copyToProfile) {
     if (p_.BusyFlag) return false;
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
-    const int n = EditedField(f);
+    const int n = EditedField(commit, f);
     PostWhenEditing(dm_.Wykopy);
     if (copyToProfile) CopyTrenchValuesToProfile(p_, n);
     AdvanceSegmentColumn(p_, n);
@@ -201,27 +211,36 @@ class SegmentEvents {
     return true;
   }
 
-  void MatChange(Field& f) {
-    if (PostSegmentValue(f, false)) Regenerate();
+  void MatChange(const TCommit* commit, Field& f) {
+    if (PostSegmentValue(commit, f, false)) Regenerate(commit);
   }
 
-  void OK1Change(Field& f) {
-    if (PostSegmentValue(f, true)) Regenerate();
+  void OK1Change(const TCommit* commit, Field& f) {
+    if (PostSegmentValue(commit, f, true)) Regenerate(commit);
   }
 
   // A pipe's plan labels: only the plan is drawn again.
-  void RC3Change(Field& f) {
-    if (PostSegmentValue(f, false))
-      edit::RegeneratePlanView(p_, Services(), dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
+  void RC3Change(const TCommit* commit, Field& f) {
+    if (PostSegmentValue(commit, f, false))
+      edit::RegeneratePlanView(p_, Services(commit), dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
   }
 
-  // Where the events report: the commit's shell under way, else the one installed with.
-  ui::ShellServices& Services() { return ReportingShell(p_, started_); }
-  void Regenerate() { edit::RegenerateProfileView(p_, Services()); }
+  // Where the events report: a field change's commit, else (and for the events that come with
+  // no commit) the shell installed with.
+  ui::ShellServices& Services(const TCommit* commit = nullptr) { return ReportingShell(commit, started_); }
+  void Regenerate(const TCommit* commit) { edit::RegenerateProfileView(p_, Services(commit)); }
+
+  using FieldHandler = void (SegmentEvents::*)(const TCommit*, Field&);
+  std::unordered_map<int, FieldHandler> byField_;  // the handlers AttachFields gave each field
 
   TDM& dm_;
   Program& p_;
   ui::ShellServices& started_;
+};
+
+// The segments' events, for the commits that write the segments (the module keeps the object).
+struct TSegmentEventsKept {
+  SegmentEvents* Events = nullptr;
 };
 
 }  // namespace
@@ -338,7 +357,16 @@ void SeekWykopyRow(Program& p, int32_t key) {
 void AttachSegmentEvents(TDM& dm, Program& p, ui::ShellServices& shell) {
   auto events = std::make_shared<SegmentEvents>(dm, p, shell);
   events->Attach();
+  p.LayerState<TSegmentEventsKept>().Events = events.get();
   dm.KeepHandlers(std::move(events));
+}
+
+bool WriteSegmentRow(TCommit& commit, const std::function<void(Cursor&)>& write) {
+  SegmentEvents* attached = commit.Program().LayerState<TSegmentEventsKept>().Events;
+  if (!attached) return false;
+  SegmentEvents& events = *attached;
+  events.WriteRow(commit, write);
+  return true;
 }
 
 }  // namespace edit

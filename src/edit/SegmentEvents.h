@@ -3,6 +3,7 @@
 // hand-over of a segment entry to the route engine with the source "Odcinki", the first segment's
 // values copied into the profile and project defaults, the trench row's wall rules, and the
 // search of the segment that holds a chainage.
+#include <functional>
 #include <cstdint>
 #include <optional>
 
@@ -16,9 +17,20 @@ namespace ui {
 class ShellServices;
 }  // namespace data
 
+namespace tables {
+class Cursor;
+}  // namespace tables
+
 namespace edit {
 
+class TCommit;
+
 void AttachSegmentEvents(data::TDM& dm, data::Program& p, ui::ShellServices& shell);
+// A commit's write of the current segment row (see WriteInCommit): the write's guards and field
+// changes go to the segment handlers with the commit, not through the cursor's events.
+// False, with nothing written, while the segment events are not attached.
+bool WriteSegmentRow(TCommit& commit, const std::function<void(tables::Cursor&)>& write);
+
 
 // The trench wall rules of segments and profiles (a segment's trench of width 0 takes neither
 // value): after an entered angle, an empty one empties the slope, one outside (0, 90] becomes 90,

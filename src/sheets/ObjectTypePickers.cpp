@@ -1,6 +1,7 @@
 // The object-type pickers (TFormMenu: UzbrMenu, WezlyMenu, ElementyMenu, the six choosers).
 #include "sheets/ObjectTypePickers.h"
 
+#include <functional>
 #include <string>
 
 #include "data/ControlNames.h"
@@ -8,6 +9,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "edit/Commit.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 
@@ -60,6 +62,16 @@ void EnsureEditing(Cursor& c) {
   if (c.State() == DataSetState::Browse) c.Edit();
 }
 
+// A write of the current route row: with the user's edit it belongs to, else on its own.
+void WriteRouteRow(Cursor& c, edit::TCommit* commit, const std::function<void(Cursor&)>& write) {
+  if (commit) {
+    edit::WriteInCommit(*commit, c, write);
+  } else {
+    EnsureEditing(c);
+    write(c);
+  }
+}
+
 // A write the change handlers must not see.
 void QuietWrite(Cursor& c, int field, std::string_view text) {
   BusyScope busy(App());
@@ -105,7 +117,7 @@ GridTarget SheetGridTarget(TSheetEntryGrids& g, TypeFamily family) {
 
 TPickerState& Pickers() { return App().LayerState<TPickerState>(); }
 
-void ChooseType(TypeFamily family, int row, int kind) {
+void ChooseType(TypeFamily family, int row, int kind, edit::TCommit* commit) {
   Program& p = App();
   const std::string context = Pickers().PickerContext;
   const TObjectTypeRow& r = ObjectTypeRow(family, row);
@@ -132,13 +144,14 @@ void ChooseType(TypeFamily family, int row, int kind) {
     if (family != TypeFamily::Node) return;
     Cursor& c = p.DM->Trasa;
     if (!HasRow(c)) return;
-    EnsureEditing(c);
-    {
-      BusyScope busy(p);
-      c.Fields(field::Typ).SetString(T);
-      if (!D.empty()) c.Fields(field::Dn).SetString(D);
-    }
-    WriteKind(c, family, row, kind, K);
+    WriteRouteRow(c, commit, [&](Cursor& c) {
+      {
+        BusyScope busy(p);
+        c.Fields(field::Typ).SetString(T);
+        if (!D.empty()) c.Fields(field::Dn).SetString(D);
+      }
+      WriteKind(c, family, row, kind, K);
+    });
   } else if (context == "Projekt") {
     if (family != TypeFamily::Node) return;
     Cursor& c = p.DM->Projekty;
@@ -166,7 +179,7 @@ void ChooseType(TypeFamily family, int row, int kind) {
   }
 }
 
-void ChooseSubtype(TypeFamily family, int row, int kind) {
+void ChooseSubtype(TypeFamily family, int row, int kind, edit::TCommit* commit) {
   Program& p = App();
   const std::string context = Pickers().PickerContext;
   const std::string_view K = ObjectTypeKind(family, row, kind);
@@ -182,6 +195,7 @@ void ChooseSubtype(TypeFamily family, int row, int kind) {
     Cursor& c = context == "Obiekty" ? p.DM->Obiekty : p.DM->Trasa;
     if (!HasRow(c)) return;
     if (family == TypeFamily::Element) return writeWhenDiffers(c, field::Rodz, K);
+    if (context == "Trasa") return WriteRouteRow(c, commit, [&](Cursor& c) { WriteKind(c, family, row, kind, K); });
     EnsureEditing(c);
     WriteKind(c, family, row, kind, K);
   } else if (context == "Elementy") {

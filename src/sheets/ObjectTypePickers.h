@@ -8,6 +8,10 @@
 
 #include "sheets/ObjectTypes.h"
 
+namespace edit {
+class TCommit;
+}  // namespace edit
+
 namespace sheets {
 
 // The entry grids of a drawing sheet window (plan or profile) as a pick writes them. Grid 1 is the
@@ -40,9 +44,11 @@ struct TPickerState {
 TPickerState& Pickers();
 
 // Type choosers (every menu item calls one): type, kind and, where the row has one, its size.
-void ChooseType(TypeFamily family, int row, int kind);
+// `commit`: the user's edit of the route sheet's type or kind column the pick belongs to, which
+// its write of the route row goes with (none: the write is the program's own).
+void ChooseType(TypeFamily family, int row, int kind, edit::TCommit* commit = nullptr);
 // Kind choosers (only the shortcuts call these): the kind alone, without a question.
-void ChooseSubtype(TypeFamily family, int row, int kind);
+void ChooseSubtype(TypeFamily family, int row, int kind, edit::TCommit* commit = nullptr);
 
 inline void ChooseUtilityType(int row, int kind) { ChooseType(TypeFamily::Utility, row, kind); }
 inline void ChooseNodeType(int row, int kind) { ChooseType(TypeFamily::Node, row, kind); }

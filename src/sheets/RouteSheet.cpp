@@ -169,7 +169,9 @@ bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods, int keyCode) {
   if (plan.TypeShortcut && keyCode != 0) {
     const uint8_t shift = (mods.Ctrl ? kCtrlState : 0) | (mods.Alt ? kAltState : 0) |
                           (mods.Shift ? kShiftState : 0);
-    if (NodeTypeShortcut(in.Field, true, route.Fields(data::derived::Typ).AsString(), shift, keyCode)) return true;
+    if (NodeTypeShortcut(in.Field, true, route.Fields(data::derived::Typ).AsString(), shift, keyCode,
+                         keyEdit ? &*keyEdit : nullptr))
+      return true;
   }
   if (plan.RefreshEditPanel) RefreshEditPanel();
   if (plan.GoToPage >= 0) {

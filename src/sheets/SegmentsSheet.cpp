@@ -346,10 +346,11 @@ void TFormOdcinki::DBGrid1KeyDown(int key, uint8_t modifiers) {
     tables::Session::ActionScope action(p_.Session);
     std::optional<edit::TCommit> keyEdit;
     if (n >= 0) keyEdit.emplace(p_, ui::Shell(), CellEdit(n));
+    edit::TCommit* commit = keyEdit ? &*keyEdit : nullptr;
     switch (plan.Command) {
-      case TSegmentCommand::ToggleAutoValue: ToggleSegmentAutoValue(); break;
-      case TSegmentCommand::LevelKeyword: SetLevelReferenceKeyword(key); break;
-      default: CopySegmentValue(key); break;
+      case TSegmentCommand::ToggleAutoValue: ToggleSegmentAutoValue(commit); break;
+      case TSegmentCommand::LevelKeyword: SetLevelReferenceKeyword(commit, key); break;
+      default: CopySegmentValue(commit, key); break;
     }
   }
   throw tables::SilentAbort();
@@ -361,29 +362,36 @@ void TFormOdcinki::CommitCell(int field, const std::string& text) {
   edit::EditSegmentCell(p_, ui::Shell(), CellEdit(field), [&](Cursor& row) { row.Fields(field).SetString(text); });
 }
 
-void TFormOdcinki::WriteField(Cursor& c, int n, const std::string& text) {
+void TFormOdcinki::WriteField(edit::TCommit* commit, Cursor& c, int n, const std::string& text) {
+  auto assign = [&](Cursor& row) {
+    tables::Field& f = row.Fields(n);
+    if (text.empty())
+      f.Clear();
+    else if (f.Type() == tables::FieldType::Alpha)
+      f.SetString(text);
+    else
+      f.SetFloat(ParseLeadingFloat(text));
+  };
+  if (commit) {
+    edit::WriteInCommit(*commit, c, assign);
+    return;
+  }
   if (!Editing(c)) c.Edit();
-  tables::Field& f = c.Fields(n);
-  if (text.empty())
-    f.Clear();
-  else if (f.Type() == tables::FieldType::Alpha)
-    f.SetString(text);
-  else
-    f.SetFloat(ParseLeadingFloat(text));
+  assign(c);
 }
 
-void TFormOdcinki::ToggleSegmentAutoValue() {
+void TFormOdcinki::ToggleSegmentAutoValue(edit::TCommit* commit) {
   Cursor& w = p_.DM->Wykopy;
   const int n = SelectedField();
   if (n < 0) return;
   const std::string automatic = ToggledAutoText(ReadPaintSettings(), ReadRow(w), n);
   // A value gives way to the automatic one; an empty cell takes the automatic value as its own.
-  WriteField(w, n, w.Fields(n).AsString().empty() ? automatic : std::string());
+  WriteField(commit, w, n, w.Fields(n).AsString().empty() ? automatic : std::string());
   edit::PostWhenEditing(w);
   w.Refresh();
 }
 
-void TFormOdcinki::SetLevelReferenceKeyword(int letter) {
+void TFormOdcinki::SetLevelReferenceKeyword(edit::TCommit* commit, int letter) {
   Cursor& w = p_.DM->Wykopy;
   const int n = SelectedField();
   std::string text;
@@ -393,7 +401,7 @@ void TFormOdcinki::SetLevelReferenceKeyword(int letter) {
     text = data::ProfileCalcDirection() != "K" ? "->" : "<-";
   }
   if (text.empty()) return;
-  WriteField(w, n, text);
+  WriteField(commit, w, n, text);
   edit::PostWhenEditing(w);
   w.Refresh();
 }
@@ -405,7 +413,7 @@ bool TFormOdcinki::CopyUpRefused(Cursor& w, int n) {
   return branch || n == ORC1 || n == ORC2 || n == ORC3;
 }
 
-void TFormOdcinki::CopySegmentValue(int key) {
+void TFormOdcinki::CopySegmentValue(edit::TCommit* commit, int key) {
   data::TDM& dm = *p_.DM;
   Cursor& w = dm.Wykopy;
   ui::Controls& ui = p_.Controls;
@@ -415,12 +423,12 @@ void TFormOdcinki::CopySegmentValue(int key) {
   if (n < 0) return;
   const std::string text = w.Fields(n).AsString();
   auto write = [&] {
-    WriteField(w, n, text);
+    WriteField(commit, w, n, text);
     edit::PostWhenEditing(w);
     // A copied type leaves no kind of the old type behind.
     const int kind = n == field::Typ ? int(field::Rodz) : n == OOzn1 ? OOzn2 : -1;
     if (kind >= 0 && !w.Fields(kind).AsString().empty()) {
-      WriteField(w, kind, "");
+      WriteField(commit, w, kind, "");
       edit::PostWhenEditing(w);
     }
   };
@@ -584,8 +592,8 @@ void TFormOdcinki::ListOdc1Click(int index) {
   if (ui.Checked(ctl::FormOdcinki.CBPobierz) && index >= 0 && index < int(DnCatalogue.size())) {
     tables::Session::ActionScope action(p_.Session);
     Cursor& w = p_.DM->Wykopy;
-    const edit::TCommit choice(p_, ui::Shell(), CellEdit(ODn));
-    WriteField(w, ODn, DnCatalogue[size_t(index)].Id);
+    edit::TCommit choice(p_, ui::Shell(), CellEdit(ODn));
+    WriteField(&choice, w, ODn, DnCatalogue[size_t(index)].Id);
     edit::PostWhenEditing(w);
   }
   ui.Repaint(ctl::FormOdcinki.Window);

@@ -139,9 +139,10 @@ class TFormOdcinki {
   void DeactivateOwnSteps();
   // The key handler of the three editable grids; raises tables::SilentAbort for a key it ends.
   void DBGrid1KeyDown(int key, uint8_t modifiers);
-  void ToggleSegmentAutoValue();
-  void SetLevelReferenceKeyword(int letter);
-  void CopySegmentValue(int key);
+  // The key commands; `commit`: the user's edit of the selected column they write as.
+  void ToggleSegmentAutoValue(edit::TCommit* commit);
+  void SetLevelReferenceKeyword(edit::TCommit* commit, int letter);
+  void CopySegmentValue(edit::TCommit* commit, int key);
 
   // The project's default size grid keeps its one row: Up and Down end there.
   static void DBGridODnKeyDown(int key);
@@ -165,7 +166,8 @@ class TFormOdcinki {
   void CloseCatalogue();
 
  private:
-  void WriteField(tables::Cursor& c, int field, const std::string& text);
+  // A value typed into `field` of the current row of `c`, written as part of `commit` when one is given.
+  void WriteField(edit::TCommit* commit, tables::Cursor& c, int field, const std::string& text);
   bool CopyUpRefused(tables::Cursor& w, int field);
   data::Program& p_;
   SheetShellLink shell_;

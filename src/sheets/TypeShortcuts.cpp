@@ -142,14 +142,15 @@ int32_t ElementOptions() {
   return p.DrawingConfig ? p.DrawingConfig->OptionWords[22] : 0;
 }
 
-bool Dispatch(TypeFamily family, int field, bool routeNodes, std::string_view typeKey, int key, uint8_t shift) {
+bool Dispatch(TypeFamily family, int field, bool routeNodes, std::string_view typeKey, int key, uint8_t shift,
+              edit::TCommit* commit = nullptr) {
   const int32_t options = family == TypeFamily::Element ? ElementOptions() : 0;
   const std::optional<TShortcutPick> pick = ResolveTypeShortcut(family, field, routeNodes, typeKey, key, shift, options);
   if (!pick) return false;
   if (pick->Subtype)
-    ChooseSubtype(family, pick->Row, pick->Kind);
+    ChooseSubtype(family, pick->Row, pick->Kind, commit);
   else
-    ChooseType(family, pick->Row, pick->Kind);
+    ChooseType(family, pick->Row, pick->Kind, commit);
   return true;
 }
 
@@ -182,8 +183,9 @@ std::optional<TShortcutPick> ResolveTypeShortcut(TypeFamily family, int field, b
 bool UtilityTypeShortcut(int field, std::string_view typeKey, int key, uint8_t shift) {
   return Dispatch(TypeFamily::Utility, field, true, typeKey, key, shift);
 }
-bool NodeTypeShortcut(int field, bool routeNodes, std::string_view typeKey, uint8_t shift, int key) {
-  return Dispatch(TypeFamily::Node, field, routeNodes, typeKey, key, shift);
+bool NodeTypeShortcut(int field, bool routeNodes, std::string_view typeKey, uint8_t shift, int key,
+                      edit::TCommit* commit) {
+  return Dispatch(TypeFamily::Node, field, routeNodes, typeKey, key, shift, commit);
 }
 bool ElementTypeShortcut(int field, std::string_view typeKey, int key, uint8_t shift) {
   return Dispatch(TypeFamily::Element, field, false, typeKey, key, shift);

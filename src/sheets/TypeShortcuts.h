@@ -8,6 +8,10 @@
 
 #include "sheets/ObjectTypes.h"
 
+namespace edit {
+class TCommit;
+}  // namespace edit
+
 namespace sheets {
 
 // Modifier bits as the grids pass them; a shortcut acts only when the state is exactly Ctrl.
@@ -34,7 +38,9 @@ std::optional<TShortcutPick> ResolveTypeShortcut(TypeFamily family, int field, b
 // The dispatchers a grid's key handler calls after setting PickerContext. True when the key is a
 // shortcut there: the grid then leaves it alone (no select-all, copy or undo of its own).
 bool UtilityTypeShortcut(int field, std::string_view typeKey, int key, uint8_t shift);
-bool NodeTypeShortcut(int field, bool routeNodes, std::string_view typeKey, uint8_t shift, int key);
+// `commit`: the route sheet's edit of the column the key was pressed in (see ChooseType).
+bool NodeTypeShortcut(int field, bool routeNodes, std::string_view typeKey, uint8_t shift, int key,
+                      edit::TCommit* commit = nullptr);
 bool ElementTypeShortcut(int field, std::string_view typeKey, int key, uint8_t shift);
 
 }  // namespace sheets

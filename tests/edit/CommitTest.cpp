@@ -76,20 +76,19 @@ TEST_F(CommitTest, ATypedDistanceIsOneCommitAndOneNoticeAfterIt) {
   ASSERT_TRUE(RowNamed(Route(), "S2"));
   std::vector<std::string> heardDuring;  // what a window sees when it is told
   testsupport::ChangesHeard heard(P(), [&](const data::TChanges&) {
-    heardDuring.push_back(edit::CommitUnderWay(P()) ? "inside the commit" : "after the commit");
+    heardDuring.push_back(data::RouteEditUnderWay(P()) ? "inside the commit" : "after the commit");
   });
   {
     tables::Session::ActionScope grid(P().Session);  // the grid's command
     edit::EditRouteCell(P(), ui::Shell(), {field::Odl, 0, 1}, [&](tables::Cursor& row) {
       row.Fields(field::Odl).SetString("60");
-      const edit::TCommit* commit = edit::CommitUnderWay(P());
-      ASSERT_NE(commit, nullptr);
-      EXPECT_EQ(commit->Edit().Field, field::Odl);
+      ASSERT_NE(data::RouteEditUnderWay(P()), nullptr);
+      EXPECT_EQ(data::RouteEditUnderWay(P())->Origin.ChangedField, field::Odl) << "the edit knows its field";
     });
     if (Route().State() != tables::DataSetState::Browse) Route().Post();
     EXPECT_TRUE(heard.Told.empty()) << "nothing is told while the grid's action is open";
   }
-  EXPECT_EQ(edit::CommitUnderWay(P()), nullptr);
+  EXPECT_EQ(data::RouteEditUnderWay(P()), nullptr);
   ASSERT_EQ(heard.Told.size(), 1u) << "one edit, one notice";
   EXPECT_TRUE(heard.Told[0].NodePanels) << "the edit panels follow the edited node";
   EXPECT_TRUE(heard.Told[0].RouteReport) << "the route-change report was emptied";
@@ -107,13 +106,13 @@ TEST_F(CommitTest, TheWritesEventsKnowWhatTheFieldHeld) {
     edit::TCommit outer(P(), ui::Shell(), {field::Pkt, 0, 1});
     edit::EditRouteCell(P(), ui::Shell(), {field::Pkt, 0, 1}, [&](tables::Cursor& row) {
       row.Fields(field::Pkt).SetString("S2a");
-      oldValue = edit::CommitUnderWay(P())->OldValue();
+      // The inner commit joined the outer one's route edit.
+      ASSERT_EQ(data::RouteEditUnderWay(P()), &outer.Route());
+      oldValue = outer.Route().Origin.Pkt;
     });
-    // The inner commit was the cell's; the outer one is under way again.
-    EXPECT_EQ(edit::CommitUnderWay(P()), &outer);
     if (Route().State() != tables::DataSetState::Browse) Route().Post();
   }
-  EXPECT_EQ(oldValue, "S2") << "the write's events know what the field held";
+  EXPECT_EQ(oldValue, "S2") << "the write's handlers know what the field held";
   ASSERT_TRUE(RowNamed(Route(), "S2a")) << "the name was taken";
 }
 
@@ -135,8 +134,8 @@ TEST_F(CommitTest, TheEditsOwnStateLivesInItsCommit) {
     data::TRouteEdit during;
     edit::EditRouteCell(P(), ui::Shell(), {field::Odl, 0, 1}, [&](tables::Cursor& row) {
       row.Fields(field::Odl).SetString(c.distance);  // the edit runs on the field's change
-      during = edit::CommitUnderWay(P())->Route();
-      EXPECT_EQ(data::RouteEditUnderWay(P()), &edit::CommitUnderWay(P())->Route());
+      ASSERT_NE(data::RouteEditUnderWay(P()), nullptr);
+      during = *data::RouteEditUnderWay(P());
     });
     if (Route().State() != tables::DataSetState::Browse) Route().Post();
     EXPECT_EQ(during.EditedNodeKey, c.editedKey);

@@ -496,8 +496,8 @@ TEST_P(BranchRecordTest, TheParentRecordsTheLevelOnlyWhenThereIsOne) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   ASSERT_TRUE(StartInsert(Route()));
   {
-    const edit::TCommit typed(P(), ui::Shell(), SheetEdit(Route(), field::Odl));
-    Route().Fields(field::Odl).SetValue(20.0);
+    edit::TCommit typed(P(), ui::Shell(), SheetEdit(Route(), field::Odl));
+    edit::WriteInCommit(typed, Route(), [](tables::Cursor& row) { row.Fields(field::Odl).SetValue(20.0); });
     if (Route().State() != tables::DataSetState::Browse) Route().Post();
   }
   // The collector's S3: slot "pierwszy" (_RW1 N113, OpisW1 N126).

@@ -207,8 +207,8 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
       return false;
     }
     try {
-      const edit::TCommit typed(P(), ui::Shell(), SheetEdit(Route(), n));
-      Route().Fields(n).SetValue(v);
+      edit::TCommit typed(P(), ui::Shell(), SheetEdit(Route(), n));
+      edit::WriteInCommit(typed, Route(), [&](tables::Cursor& row) { row.Fields(n).SetValue(v); });
       if (Route().State() != tables::DataSetState::Browse) Route().Post();
       return true;
     } catch (const tables::SilentAbort&) {

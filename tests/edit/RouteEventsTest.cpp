@@ -98,9 +98,8 @@ TEST_F(RouteEventsTest, EntriesWithoutComputationOnlyPostAndRedrawTheProfile) {
 TEST_F(RouteEventsTest, TheEditorsAngleMarkerRefreshesTheAngleInForce) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   {
-    const edit::TCommit editor(P(), ui::Shell(), {61, -1, 1});
-    Route().Edit();
-    Route().Fields(60).SetFloat(35);
+    edit::TCommit editor(P(), ui::Shell(), {61, -1, 1});
+    edit::WriteInCommit(editor, Route(), [](tables::Cursor& row) { row.Fields(60).SetFloat(35); });
   }
   EXPECT_EQ(RouteNumber("S3", 60), 35);
   EXPECT_EQ(RouteNumber("S3", 61), 35);
@@ -246,8 +245,8 @@ TEST_F(RouteEventsTest, ProtectedCellsRefuseTheEditSilently) {
     ASSERT_TRUE(RowNamed(Route(), row.substr(row.find(' ') + 1)));
     bool refused = false;
     try {
-      const edit::TCommit cell(P(), ui::Shell(), {c.changedField, c.page, 1});
-      Route().Edit();
+      edit::TCommit cell(P(), ui::Shell(), {c.changedField, c.page, 1});
+      edit::WriteInCommit(cell, Route(), [](tables::Cursor&) {});
     } catch (const tables::SilentAbort&) {
       refused = true;
     }
@@ -262,8 +261,8 @@ TEST_F(RouteEventsTest, ProtectedCellsRefuseTheEditSilently) {
 TEST_F(RouteEventsTest, TheEditStartsWithASnapshotOfTheNode) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   {
-    const edit::TCommit cell(P(), ui::Shell(), {field::Odl, 0, 1});
-    Route().Edit();
+    edit::TCommit cell(P(), ui::Shell(), {field::Odl, 0, 1});
+    edit::WriteInCommit(cell, Route(), [](tables::Cursor&) {});
     EXPECT_EQ(cell.Route().RouteLastKey, 15000);
     EXPECT_EQ(cell.Route().Origin.ChangedField, field::Odl);
   }

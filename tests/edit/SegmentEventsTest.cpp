@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../data/RouteEditFixture.h"
+#include "data/RouteEditState.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "edit/SegmentEvents.h"
@@ -44,8 +45,8 @@ class SegmentEventsTest : public datatest::RouteEditFixture {
     // regeneration asks it too, so a redraw of the profile notes it and draws nothing.
     P().Hooks.DeferRecalc = [this] {
       EXPECT_FALSE(P().BusyFlag);  // the engine sets it itself
-      const edit::TFieldEdit* e = edit::EditUnderWay(P());
-      Note("engine(" + std::to_string(e ? e->Field : -1) + ")");
+      const data::TRouteEdit* e = data::RouteEditUnderWay(P());
+      Note("engine(" + std::to_string(e ? e->Origin.ChangedField : -1) + ")");
       return true;
     };
   }
@@ -195,8 +196,8 @@ TEST_F(SegmentEventsTest, OnlyTheOutletLevelOfABranchsFirstPointIsEditedAndOnlyO
     ASSERT_TRUE(RowNamed(Segments(), "K1"));
     bool refused = false;
     try {
-      const edit::TCommit cell(P(), ui::Shell(), {c.column, 0, 1});
-      Segments().Edit();
+      edit::TCommit cell(P(), ui::Shell(), {c.column, 0, 1});
+      edit::WriteInCommit(cell, Segments(), [](tables::Cursor&) {});
     } catch (const tables::SilentAbort&) {
       refused = true;
     }

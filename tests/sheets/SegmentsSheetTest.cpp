@@ -14,6 +14,7 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/OptionWords.h"
+#include "data/RouteEditState.h"
 #include "edit/SegmentEvents.h"
 #include "sheets/SegmentsSheet.h"
 
@@ -62,9 +63,8 @@ class SegmentsSheetTest : public datatest::RouteEditFixture {
     // The route engine's entry during an edit, with the field the sheet handed on; it computes
     // nothing here. Outside an edit (the profile's regeneration asks too) nothing is deferred.
     P().Hooks.DeferRecalc = [this] {
-      const edit::TFieldEdit* e = edit::EditUnderWay(P());
-      if (!e) return false;
-      Note("engine " + std::to_string(e->Field));
+      if (!data::RouteEditUnderWay(P())) return false;
+      Note("engine " + std::to_string(data::RouteEditUnderWay(P())->Origin.ChangedField));
       return true;
     };
     OnPage(TSegmentPage::Spadek);

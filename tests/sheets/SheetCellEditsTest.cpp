@@ -12,6 +12,7 @@
 
 #include "../data/RouteEditFixture.h"
 #include "data/MainCursorSet.h"
+#include "data/RouteEditState.h"
 #include "edit/FieldEdit.h"
 #include "platform/tables/Errors.h"
 #include "sheets/RouteSheet.h"
@@ -135,7 +136,7 @@ TEST_F(SheetCellEditsTest, EachCommittedFieldRecomputesWhatItTouches) {
     EXPECT_EQ(kept, c.kept);
     // A kept edit is unsaved work: closing asks, and the restore points ahead are dropped.
     EXPECT_EQ(P().File.DataModified, c.kept);
-    EXPECT_EQ(edit::EditUnderWay(P()), nullptr);  // the edit's value ends with its commit
+    EXPECT_EQ(data::RouteEditUnderWay(P()), nullptr);  // the edit's state ends with its commit
     if (c.views) EXPECT_EQ(calls, *c.views);
     if (c.effect) c.effect();
     ExpectNoGuardLeft();

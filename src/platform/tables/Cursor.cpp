@@ -216,7 +216,10 @@ void Field::Changed(const uint8_t* before) {
   ++c.bufGen_;
   if (OnChange) {
     try {
-      OnChange(*this);
+      if (c.ownEditEvents_)
+        c.ownEditEvents_->fieldChanged_(*this);
+      else
+        OnChange(*this);
     } catch (...) {
       // A guard refused the value: the buffer keeps the old one.
       if (c.state_ == DataSetState::Edit || c.state_ == DataSetState::Insert)
@@ -1172,7 +1175,12 @@ void Cursor::Edit() {
   ResolvePosition();
   if (idx_ == npos) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
   table_->RecodeTo1250();  // as Insert does; the current row moves with its row
-  if (BeforeEdit) BeforeEdit(*this);
+  if (BeforeEdit) {
+    if (ownEditEvents_)
+      ownEditEvents_->beforeEdit_(*this);
+    else
+      BeforeEdit(*this);
+  }
   const uint8_t* r = table_->Row(idx_);
   buf_.assign(r, r + table_->RecordSize());
   modified_ = false;
@@ -1181,6 +1189,13 @@ void Cursor::Edit() {
   SetState(DataSetState::Edit);
   if (AfterEdit) AfterEdit(*this);
 }
+
+Cursor::OwnEditEvents::OwnEditEvents(Cursor& c, Handler beforeEdit, std::function<void(Field&)> fieldChanged)
+    : c_(c), beforeEdit_(std::move(beforeEdit)), fieldChanged_(std::move(fieldChanged)), outer_(c.ownEditEvents_) {
+  c_.ownEditEvents_ = this;
+}
+
+Cursor::OwnEditEvents::~OwnEditEvents() { c_.ownEditEvents_ = outer_; }
 
 void Cursor::Post() {
   RequireActive();

@@ -230,6 +230,26 @@ class Cursor {
     const uint8_t* saved_;
   };
 
+  // While it lives, the cursor's BeforeEdit and its fields' OnChange events go to `beforeEdit` and
+  // `fieldChanged` in place of the handlers they name (where those are set): a writer that handles
+  // its own write calls the table's handlers itself, so the write does not reach them a second
+  // time. As with OnChange, a `fieldChanged` that throws undoes the assignment. Scopes nest.
+  class OwnEditEvents {
+   public:
+    OwnEditEvents(Cursor& c, Handler beforeEdit, std::function<void(Field&)> fieldChanged);
+    ~OwnEditEvents();
+    OwnEditEvents(const OwnEditEvents&) = delete;
+    OwnEditEvents& operator=(const OwnEditEvents&) = delete;
+
+   private:
+    friend class Cursor;
+    friend class Field;
+    Cursor& c_;
+    Handler beforeEdit_;
+    std::function<void(Field&)> fieldChanged_;
+    const OwnEditEvents* outer_;
+  };
+
   // --- events
   Handler BeforeOpen, AfterOpen, BeforeClose, AfterClose;
   Handler BeforeInsert, AfterInsert, OnNewRecord;
@@ -298,6 +318,7 @@ class Cursor {
 
   std::string name_;
   Database* db_ = nullptr;
+  const OwnEditEvents* ownEditEvents_ = nullptr;  // the innermost one alive
   std::string fileName_;
   Table* table_ = nullptr;
   DataSetState state_ = DataSetState::Inactive;

@@ -43,7 +43,7 @@ void AddItems(QMenu& menu, sheets::TypeFamily family, const std::vector<sheets::
         std::optional<edit::TCommit> typeEdit;
         if (family == sheets::TypeFamily::Node && sheets::Pickers().PickerContext == "Trasa")
           typeEdit.emplace(p, ui::Shell(), edit::TFieldEdit{data::field::Typ, static_cast<int>(sheets::RoutePage::Nodes), 1});
-        sheets::ChooseType(family, row, kind);
+        sheets::ChooseType(family, row, kind, typeEdit ? &*typeEdit : nullptr);
         if (afterPick) afterPick();
       });
     }
