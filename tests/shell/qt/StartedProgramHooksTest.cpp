@@ -92,8 +92,7 @@ class StartedProgramHooksTest : public segqt::SegmentsSheetFixture {
   // that reports to the test's shell; questions answered "Tak".
   void Type(tables::Cursor& c, int changedField, int n, const tables::Value& value) {
     edit::TCommit commit(P(), ui::Shell(), {changedField, -1, 1});
-    c.Edit();
-    c.Fields(n).SetValue(value);
+    edit::WriteInCommit(commit, c, [&](tables::Cursor& row) { row.Fields(n).SetValue(value); });
     if (c.State() != tables::DataSetState::Browse) c.Post();
     EXPECT_FALSE(P().BusyFlag);
   }
