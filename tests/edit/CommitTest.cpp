@@ -14,6 +14,7 @@
 #include "data/RouteEditState.h"
 #include "edit/FieldEdit.h"
 #include "platform/tables/Database.h"
+#include "platform/ui/HeadlessShell.h"
 #include "platform/ui/ShellServices.h"
 
 namespace {
@@ -141,6 +142,53 @@ TEST_F(CommitTest, TheEditsOwnStateLivesInItsCommit) {
     EXPECT_EQ(during.EditedNodeKey, c.editedKey);
     EXPECT_EQ(during.RouteLastKey, c.lastKey);
     EXPECT_EQ(data::RouteEditUnderWay(P()), nullptr) << "the state went with the commit";
+  }
+}
+
+// A commit's write reports to the shell its opener gave; a write with no commit (code writing the
+// table) to the one the edit road was installed with. Either way a refused value is undone and a
+// kept one recomputed.
+TEST_F(CommitTest, AWriteReportsToItsCommitsShellOrWithoutOneToTheInstalledShell) {
+  struct Case {
+    const char* what;
+    bool commit;
+    const char* distance;
+    bool refused;
+    double s3;  // S3's chainage after the write
+  } cases[] = {
+      {"a cell's commit, refused", true, "-5", true, 100},
+      {"no commit, refused", false, "-5", true, 100},
+      {"no commit, kept", false, "60", false, 110},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::HeadlessShell opener;  // the sheet's, other than the installed one
+    shell.ClearCalls();
+    ASSERT_TRUE(RowNamed(Route(), "S2"));
+    auto write = [&](tables::Cursor& row) { row.Fields(field::Odl).SetString(c.distance); };
+    bool refused = false;
+    try {
+      if (c.commit) {
+        edit::EditRouteCell(P(), opener, {field::Odl, 0, 1}, write);
+      } else {
+        Route().Edit();
+        write(Route());
+      }
+    } catch (const tables::SilentAbort&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, c.refused);
+    if (refused) EXPECT_DOUBLE_EQ(Route().Fields(field::Odl).AsFloat(), 50.0) << "the refused value was undone";
+    if (Route().State() != tables::DataSetState::Browse) refused ? Route().Cancel() : Route().Post();
+    auto boxes = [](const ui::HeadlessShell& s) {
+      int n = 0;
+      for (const ui::ShellCall& call : s.Calls()) n += call.kind == ui::ShellCall::Kind::MessageBox ? 1 : 0;
+      return n;
+    };
+    EXPECT_EQ(boxes(opener), c.refused && c.commit ? 1 : 0);
+    EXPECT_EQ(boxes(shell), c.refused && !c.commit ? 1 : 0);
+    ASSERT_TRUE(RowNamed(Route(), "S3"));
+    EXPECT_DOUBLE_EQ(Route().Fields(field::Mb).AsFloat(), c.s3);
   }
 }
 
