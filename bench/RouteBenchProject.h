@@ -1,17 +1,27 @@
 #pragma once
 // The benchmark project of the edit and history benchmarks: 300 profiles and 30,000 route rows,
-// three measured profiles of 100, 400 and 1,600 rows and 297 others of 93 or 94 rows. A profile's
+// seven measured profiles each of 100, 400 and 1,600 rows (collectors 1 to 21, the sizes in turn;
+// the first three, one of each size, are the ones a benchmark selects by its size) and 279 others
+// of 54 or 55 rows. An edit benchmark edits each of its profiles once, at a node chosen by a fixed
+// seed (FreshEdits): the program has then computed nothing of that profile since it last left it,
+// and remembers nothing of it for the edit (a description pass keeps what it saw of the current
+// profile only). A profile's
 // rows are nodes and terrain points (every fourth row), with names, entered terrain, well types
 // and sizes, pipe sizes and slope entries on some segments, in a work folder built from the
 // program's templates with the real computation installed. The drawing sheets are installed as
 // the started program installs them.
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchProgram.h"
@@ -45,6 +55,9 @@ namespace f = data::field;
 
 
 inline constexpr int kSizes[] = {100, 400, 1600};
+// Profiles of each measured size.
+inline constexpr int kCopies = 7;
+inline constexpr int kMeasured = 3 * kCopies;
 inline constexpr int kProfiles = 300;
 inline constexpr int kRouteRows = 30000;
 // Entered terrain levels (existing, design) and the node entries of the levels.
@@ -133,8 +146,8 @@ inline void AddProfile(Cursor& route, int64_t projekt, int collector, int rows) 
 }
 
 // The project's rows appended to the work tables of `p` under project number `projekt`;
-// `extraRows`: one more profile (the last, collector kProfiles + 1) of that many rows.
-inline void FillProject(data::Program& p, int64_t projekt, int extraRows) {
+// `extraRows`: `extraProfiles` more profiles (the last, collectors kProfiles + 1 on) of that many rows.
+inline void FillProject(data::Program& p, int64_t projekt, int extraRows, int extraProfiles = 1) {
   data::BusyScope busy(p);
   tables::Session::ActionScope action(p.Session);
   Cursor rows("rows");
@@ -156,24 +169,25 @@ inline void FillProject(data::Program& p, int64_t projekt, int extraRows) {
   project[f::Dn] = std::string("300mm");
   project[f::Dw] = std::string("1200");
   rows.AppendRecord(project);
+  const int extra = extraRows > 0 ? extraProfiles : 0;
   open("Baza2.db");
   // Numbered in their order, as the program numbers a project's profiles.
-  for (int k = 1; k <= kProfiles + (extraRows > 0 ? 1 : 0); ++k)
+  for (int k = 1; k <= kProfiles + extra; ++k)
     rows.AppendRecord({projekt, int64_t(k), int64_t(0), int64_t(0), int64_t(k)});
   open("Baza3.db");
-  const int measured = kSizes[0] + kSizes[1] + kSizes[2];
-  const int others = kProfiles - 3;
+  const int measured = kCopies * (kSizes[0] + kSizes[1] + kSizes[2]);
+  const int others = kProfiles - kMeasured;
   for (int k = 1; k <= kProfiles; ++k) {
     int size;
-    if (k <= 3) {
-      size = kSizes[k - 1];
+    if (k <= kMeasured) {
+      size = kSizes[(k - 1) % 3];
     } else {
-      const int i = k - 4;
+      const int i = k - kMeasured - 1;
       size = (kRouteRows - measured) / others + (i < (kRouteRows - measured) % others ? 1 : 0);
     }
     AddProfile(rows, projekt, k, size);
   }
-  if (extraRows > 0) AddProfile(rows, projekt, kProfiles + 1, extraRows);
+  for (int k = 1; k <= extra; ++k) AddProfile(rows, projekt, kProfiles + k, extraRows);
 }
 
 // The collector of the measured profile of this many rows.
@@ -196,11 +210,13 @@ inline void SelectCollector(data::Program& p, int64_t projekt, int collector) {
   p.DP->LocateProfile(collector, 0, 0);
 }
 
-// The measured profiles (and the extra one) computed once, as the program leaves them after an edit.
-inline void ComputeMeasured(data::Program& p, int64_t projekt, int extraRows) {
+// The measured profiles (and the extra ones) computed once, as the program leaves them after an
+// edit; then one of the others, so that no measured profile is the one a description pass saw last.
+inline void ComputeMeasured(data::Program& p, int64_t projekt, int extraProfiles) {
   std::vector<int> measured;
-  for (int c = 1; c <= 3; ++c) measured.push_back(c);
-  if (extraRows > 0) measured.push_back(kProfiles + 1);
+  for (int c = 1; c <= kMeasured; ++c) measured.push_back(c);
+  for (int k = 1; k <= extraProfiles; ++k) measured.push_back(kProfiles + k);
+  measured.push_back(kMeasured + 1);
   for (int collector : measured) {
     SelectCollector(p, projekt, collector);
     data::BusyScope busy(p);
@@ -213,6 +229,9 @@ inline void ComputeMeasured(data::Program& p, int64_t projekt, int extraRows) {
   }
   p.Session.Checkpoint();
 }
+
+inline std::vector<int> QuietMiddleNodeRows(Cursor& route);
+inline void Enter(data::Program& p, int n, const Value& v);
 
 class Project {
  public:
@@ -232,7 +251,7 @@ class Project {
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();
     FillProject(p, 1, extraRows_);
-    ComputeMeasured(p, 1, extraRows_);
+    ComputeMeasured(p, 1, extraRows_ > 0 ? 1 : 0);
     sheets_ = std::make_unique<shell::TDrawingSheets>(p);
     // The route sheet shown on its first page, its distance column selected.
     ui::Controls& ui = p.Controls;
@@ -283,6 +302,19 @@ class Project {
   void SelectExtra() { SelectCollector(kProfiles + 1); }
   void SelectCollector(int collector) { route::SelectCollector(*program_, 1, collector); }
 
+  // A distance edit on the size's first profile, once per process for each size (a first edit pays
+  // for what the process sets up once); FreshEdits never hands out that profile.
+  void WarmUp(int size) {
+    if (!warm_.insert(size).second) return;
+    Select(size);
+    Cursor& route = program_->DM->Trasa;
+    const std::vector<int> rows = QuietMiddleNodeRows(route);
+    if (rows.empty()) return;
+    route.First();
+    route.MoveBy(rows.front());
+    Enter(*program_, f::Odl, route.Fields(f::Odl).AsFloat() + 1);
+  }
+
   // Inserts and updates of the work tables so far, those that change nothing included.
   uint64_t Posts() {
     uint64_t n = 0;
@@ -295,6 +327,7 @@ class Project {
   ui::HeadlessShell shell_;
   ui::ScopedShell scoped_;
   int extraRows_ = 0;
+  std::set<int> warm_;
   fs::path folder_;
   std::unique_ptr<data::Program> program_;
   std::unique_ptr<shell::TDrawingSheets> sheets_;
@@ -314,6 +347,81 @@ inline int MiddleNodeRow(Cursor& route) {
   for (route.First(); !route.Eof(); route.Next(), ++at)
     if (route.Fields(f::ID).AsString() == "PZ") nodes.push_back(at);
   return nodes.empty() ? 0 : nodes[nodes.size() / 2];
+}
+
+// The rows, in the selected profile's grid, of the nodes in the middle third of its nodes whose
+// distance edit asks nothing: a node follows them, no terrain point (the items an edit of the node's
+// distance moves one by one, after a question, lie in the segment after the node).
+inline std::vector<int> QuietMiddleNodeRows(Cursor& route) {
+  std::vector<std::pair<int, bool>> nodes;  // a node's row, whether a node follows it
+  int at = 0;
+  for (route.First(); !route.Eof(); route.Next(), ++at) {
+    const bool node = route.Fields(f::ID).AsString() == "PZ";
+    if (!nodes.empty() && nodes.back().first == at - 1) nodes.back().second = node;
+    if (node) nodes.push_back({at, false});
+  }
+  std::vector<int> rows;
+  for (size_t i = nodes.size() / 3; i < nodes.size() * 2 / 3; ++i)
+    if (nodes[i].second) rows.push_back(nodes[i].first);
+  return rows;
+}
+
+// Where the edit benchmarks of a process edit: each size's profiles in turn (never one twice in a
+// row, so the one edited is never the one edited last), and in each a node that no edit of the
+// process took before, chosen by a fixed seed. The first profile of each size (CollectorOfSize) is
+// left out: a benchmark warms up on it.
+class FreshEdits {
+ public:
+  FreshEdits() {
+    for (size_t s = 0; s < std::size(kSizes); ++s)
+      for (int copy = 1; copy < kCopies; ++copy) pools_[kSizes[s]].push_back(static_cast<int>(s) + 1 + 3 * copy);
+  }
+  // The profiles of another size (the extra ones of a project).
+  void Pool(int size, std::vector<int> collectors) { pools_[size] = std::move(collectors); }
+  int Profiles(int size) { return static_cast<int>(pools_[size].size()); }
+  // The next profile of this size, 0 when the size has none.
+  int NextCollector(int size) {
+    const std::vector<int>& pool = pools_[size];
+    if (pool.empty()) return 0;
+    return pool[turns_[size]++ % pool.size()];
+  }
+  // One of `rows` (rows of `collector`'s nodes) that no edit took before, chosen by the seed; -1
+  // when every one was taken.
+  int PickRow(int collector, const std::vector<int>& rows) {
+    std::set<int>& taken = taken_[collector];
+    std::vector<int> open;
+    for (int r : rows)
+      if (!taken.count(r)) open.push_back(r);
+    if (open.empty()) return -1;
+    auto [it, fresh] = seeds_.try_emplace(collector, kSeed + static_cast<unsigned>(collector));
+    const int row = open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(it->second)];
+    taken.insert(row);
+    return row;
+  }
+
+ private:
+  static constexpr unsigned kSeed = 20240917;
+  std::map<int, std::vector<int>> pools_;
+  std::map<int, size_t> turns_;
+  std::map<int, std::set<int>> taken_;
+  std::map<int, std::mt19937> seeds_;
+};
+inline FreshEdits& Fresh() {
+  static FreshEdits fresh;
+  return fresh;
+}
+
+// Each repetition one edit, on a profile and node of its own, timed by the benchmark (manual
+// time): the figure is the median aggregate of the repetitions (its counters too); min and max give
+// the spread. `edits` repetitions (an explicit count, which the command line does not change).
+inline void OneEditPerRepetition(benchmark::internal::Benchmark* b, int edits) {
+  b->Iterations(1)
+      ->Repetitions(edits)
+      ->ReportAggregatesOnly(true)
+      ->UseManualTime()
+      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+      ->Unit(benchmark::kMillisecond);
 }
 
 // The distance a benchmark's edits of a node alternate around: the node's distance when the process

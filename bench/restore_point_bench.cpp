@@ -1,16 +1,20 @@
 // Restore points on the benchmark project (300 profiles, 30,000 route rows), driven through the
-// commands as the keys run them, with both preview windows shown:
-//   - BM_SaveRestorePoint: a node's distance edited (outside the timing), then Ctrl+Tab: the
+// commands as the keys run them, with both preview windows shown. Each repetition edits another
+// profile of the size (100, 400 or 1,600 rows), not edited before it in the process, at a node no
+// edit took before (RouteBenchProject.h, FreshEdits); the figure is the median repetition.
+//   - BM_SaveRestorePoint/size: a node's distance edited (outside the timing), then Ctrl+Tab: the
 //     edit's tables checkpointed and copied into the point's folder.
 //     Counter copied_bytes: bytes of the point's files.
-//   - BM_UndoRedo: Alt+Backspace to the point before the edit and Shift+Alt+Backspace back, each
-//     with the tables read back, the rows found again and both previews regenerated; the time
-//     is per step.
+//   - BM_UndoRedo/size: a point saved, a node's distance edited and a point saved (outside the
+//     timing), then Alt+Backspace to the point before the edit and Shift+Alt+Backspace back, each
+//     with the tables read back, the rows found again and both previews regenerated; the time is
+//     per step, the counters undo_ms and redo_ms each step's.
 //   - BM_PeerCopyTables: the peer of the same run, a plain copy of the same table files, flushed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -25,27 +29,40 @@ namespace {
 
 using namespace bench::route;
 
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
 Project& TheProject() {
   static bool ready = false;
   Project& project = SharedProject("restore_point_bench");
   if (!ready) {
     ready = true;
     project.ShowViews(true, true);
-    project.Select(kSizes[1]);
-    shell::ResetRestorePoints(project.P());
   }
   return project;
 }
 
-// The middle node of the selected 400-row profile a metre longer or shorter, as the grid enters it.
-void EditMiddleNode(data::Program& p, bool longer) {
+// Another profile of the size selected, with the history emptied (as opening the project empties
+// it); its collector.
+int SelectFresh(Project& project, int size) {
+  const int collector = Fresh().NextCollector(size);
+  project.SelectCollector(collector);
+  shell::ResetRestorePoints(project.P());
+  return collector;
+}
+
+// A node of the selected profile no edit took before a metre longer, as the grid enters it. False
+// when no node is left.
+bool EditFreshNode(data::Program& p, int collector) {
   tables::Cursor& route = p.DM->Trasa;
-  const int middle = route.RecordCount() / 2;
+  const int row = Fresh().PickRow(collector, QuietMiddleNodeRows(route));
+  if (row < 0) return false;
   route.First();
-  route.MoveBy(middle);
+  route.MoveBy(row);
   const double odl = route.Fields(f::Odl).AsFloat();
   tables::Session::ActionScope action(p.Session);
-  Enter(p, f::Odl, odl + (longer ? 1.0 : -1.0));
+  Enter(p, f::Odl, odl + 1.0);
+  return true;
 }
 
 uintmax_t CopiedBytes(const data::Program& p, int32_t point) {
@@ -61,43 +78,45 @@ uintmax_t CopiedBytes(const data::Program& p, int32_t point) {
 void BM_SaveRestorePoint(benchmark::State& state) {
   Project& project = TheProject();
   data::Program& p = project.P();
-  bool longer = true;
-  uintmax_t copied = 0;
-  int saves = 0;
+  if (!EditFreshNode(p, SelectFresh(project, int(state.range(0))))) return state.SkipWithError("no node is left to edit");
+  if (!p.Restore.SaveEnabled) p.SetDataModified(true);
   for (auto _ : state) {
-    state.PauseTiming();
-    EditMiddleNode(p, longer);
-    longer = !longer;
-    if (!p.Restore.SaveEnabled) p.SetDataModified(true);
-    state.ResumeTiming();
+    const auto t0 = Clock::now();
     if (!shell::SaveRestorePoint(p)) state.SkipWithError("no point saved");
-    state.PauseTiming();
-    copied += CopiedBytes(p, p.Restore.Position);
-    ++saves;
-    state.ResumeTiming();
+    state.SetIterationTime(Seconds(t0));
   }
-  state.counters["copied_bytes"] = saves ? static_cast<double>(copied) / saves : 0;
+  state.counters["copied_bytes"] = static_cast<double>(CopiedBytes(p, p.Restore.Position));
 }
-BENCHMARK(BM_SaveRestorePoint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SaveRestorePoint)->Arg(100)->Arg(400)->Arg(1600)->ArgName("size")->Apply([](benchmark::internal::Benchmark* b) {
+  OneEditPerRepetition(b, 5);
+});
 
 void BM_UndoRedo(benchmark::State& state) {
   Project& project = TheProject();
   data::Program& p = project.P();
   // Point n before an edit and point n + 1 after it.
+  const int collector = SelectFresh(project, int(state.range(0)));
   if (!p.Restore.SaveEnabled) p.SetDataModified(true);
   shell::SaveRestorePoint(p);
-  EditMiddleNode(p, true);
+  if (!EditFreshNode(p, collector)) return state.SkipWithError("no node is left to edit");
   shell::SaveRestorePoint(p);
-  int steps = 0;
+  double undo = 0, redo = 0;
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     if (!shell::UndoRestorePoint(p)) state.SkipWithError("nothing undone");
+    undo = Seconds(t0);
+    const auto t1 = Clock::now();
     if (!shell::RedoRestorePoint(p)) state.SkipWithError("nothing redone");
-    steps += 2;
+    redo = Seconds(t1);
+    state.SetIterationTime((undo + redo) / 2);
   }
+  state.counters["undo_ms"] = undo * 1000;
+  state.counters["redo_ms"] = redo * 1000;
   state.counters["entities"] = project.Entities(false) + project.Entities(true);
-  state.SetItemsProcessed(steps);
 }
-BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_UndoRedo)->Arg(100)->Arg(400)->Arg(1600)->ArgName("size")->Apply([](benchmark::internal::Benchmark* b) {
+  OneEditPerRepetition(b, 5);
+});
 
 void BM_PeerCopyTables(benchmark::State& state) {
   Project& project = TheProject();

@@ -4,20 +4,24 @@
 //   - BM_ProfileRepaint/working: the profile sheet of the 400-row profile painted whole; working 0:
 //     fitted whole; 1: at one pixel per sheet millimetre from its left edge. Counters: the canvas's
 //     calls, lines and texts, the zoom (pixels per mm).
-//   - BM_EditToBothWindows/part: the distance of the 400-row profile's middle node, in turn a
-//     metre longer and shorter (as route_edit_bench). part 0: no preview shown (the computation);
+//   - BM_EditToBothWindows/part: the distance of a node of a 400-row profile a metre longer (as
+//     route_edit_bench: each repetition another profile, not edited before it in the process, at a
+//     node no edit took before; the figure is the median repetition, its time from the edit until
+//     both pictures are new). part 0: no preview shown (the computation);
 //     1: both previews shown and regenerated (computation and display lists); 2: as 1, then both
 //     panes' pictures brought to the new drawings as the panes bring them (fitted whole again; the
 //     plan's painted again only where its entries drawn again lay and lie when that is all that
 //     changed); 3: as 2 with the plan's view where it was (as after the user moved it) rather than
 //     fitted again; 4: as 3, each edit after 100 ms in which the process waits (outside the timing),
-//     as a user's edit comes after a pause with caches gone cold, where parts 0-3 run edits back to
-//     back. Counters of parts 2-4, per edit: edit_ms (the edit with its previews), plan_paint_ms and
-//     profile_paint_ms, plan_patched (the share of plan frames painted in part).
+//     as a user's edit comes after a pause with caches gone cold, where parts 0-3 edit right after
+//     the profile was selected and its panes painted. Counters of parts 2-4, per edit: edit_ms (the
+//     edit with its previews), plan_paint_ms and profile_paint_ms, plan_patched (the share of plan
+//     frames painted in part).
 //     Every part also counts journal_kb: the journal's growth per edit.
-//   - BM_EditorConfirmedMove: the on-sheet editor's confirmed move of the same middle node on the
-//     profile (in turn a metre further and back, the following points moving with it), written as
-//     the editor writes it (one action, the profile recomputed, both previews regenerated), then the
+//   - BM_EditorConfirmedMove: the on-sheet editor's confirmed move of such a node on the profile
+//     (a metre further, the following points moving with it; each repetition another profile and
+//     node, as above), written as the editor writes it (one action, the profile recomputed, both
+//     previews regenerated), then the
 //     editor's rows read again for the next pointer move and both panes brought to the new drawings
 //     (the plan where the user left it, the profile fitted). Counters per confirmation: confirm_ms,
 //     rows_ms, plan_paint_ms, profile_paint_ms. Its peer in the run: BM_EditToBothWindows/part:3.
@@ -31,6 +35,7 @@
 #include <QPainter>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <filesystem>
 #include <fstream>
@@ -60,11 +65,12 @@ constexpr int kSize = 400;
 
 Project& TheProject() { return SharedProject("sheet_edit_frame_bench"); }
 
-// The middle node of the selected profile, and an edit of its distance.
-struct MiddleNode {
-  explicit MiddleNode(data::Program& p) : p_(p) {
+// A node of the selected profile: the middle one, or one of a fresh profile that no edit took
+// before (FreshEdits); an edit of its distance, a metre longer then back.
+struct EditedNode {
+  explicit EditedNode(data::Program& p) : EditedNode(p, MiddleNodeRow(p.DM->Trasa)) {}
+  EditedNode(data::Program& p, int row) : p_(p), row_(row) {
     Cursor& route = p.DM->Trasa;
-    middle_ = MiddleNodeRow(route);
     Place();
     const double now = route.Fields(f::Odl).AsFloat();
     odl_ = EditBase(route.Fields(f::Pkt).AsString(), now);
@@ -75,23 +81,43 @@ struct MiddleNode {
     Enter(p_, f::Odl, longer_ ? odl_ + 1 : odl_);
     longer_ = !longer_;
   }
+  // The node's number, as the editor's pick holds it.
+  int32_t Nr() {
+    Place();
+    return int32_t(p_.DM->Trasa.Fields(f::Nr).AsInteger());
+  }
 
  private:
   void Place() {
     p_.DM->Trasa.First();
-    p_.DM->Trasa.MoveBy(middle_);
+    p_.DM->Trasa.MoveBy(row_);
   }
   data::Program& p_;
-  int middle_ = 0;
+  int row_ = 0;
   double odl_ = 0;
   bool longer_ = true;
 };
+
+// Another 400-row profile selected, after a warm-up edit once per process, and a node of it no edit
+// took before; false when none is left.
+std::optional<EditedNode> FreshNode(Project& project) {
+  project.WarmUp(kSize);
+  const int collector = Fresh().NextCollector(kSize);
+  project.SelectCollector(collector);
+  const int row = Fresh().PickRow(collector, QuietMiddleNodeRows(project.P().DM->Trasa));
+  if (row < 0) return std::nullopt;
+  return EditedNode(project.P(), row);
+}
+
+double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 void BM_ProfileRepaint(benchmark::State& state) {
   Project& project = TheProject();
   project.ShowViews(true, false);
   project.Select(kSize);
-  MiddleNode node(project.P());
+  EditedNode node(project.P());
   node.Edit();  // the profile's preview drawn as the shown window asks
   Pane pane(project.View(false));
   pane.Fit();
@@ -106,11 +132,8 @@ void BM_EditToBothWindows(benchmark::State& state) {
   const int part = int(state.range(0));
   Project& project = TheProject();
   project.ShowViews(part > 0, part > 0);
-  project.Select(kSize);
-  MiddleNode node(project.P());
-  // Two edits first, so that every measured one starts from a recomputed profile and drawn previews.
-  node.Edit();
-  node.Edit();
+  std::optional<EditedNode> node = FreshNode(project);
+  if (!node) return state.SkipWithError("no node is left to edit");
   Pane plan(project.View(true)), profile(project.View(false));
   plan.Fit();
   profile.Fit();
@@ -119,26 +142,19 @@ void BM_EditToBothWindows(benchmark::State& state) {
     profile.Paint();
   }
   using Clock = std::chrono::steady_clock;
-  double editMs = 0, planMs = 0, profileMs = 0;
-  int edits = 0, patched = 0;
-  double journalBytes = 0;
+  double editMs = 0, planMs = 0, profileMs = 0, journalBytes = 0;
+  bool patched = false;
   tables::Database& work = project.P().WorkDb();
   for (auto _ : state) {
-    if (part == 4) {
-      state.PauseTiming();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      state.ResumeTiming();
-    }
+    if (part == 4) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const uint64_t journal = work.JournalSize();
     const auto t0 = Clock::now();
-    node.Edit();
+    node->Edit();
     const auto t1 = Clock::now();
-    // A checkpoint empties the journal: such an edit is not counted.
-    if (work.JournalSize() >= journal) journalBytes += double(work.JournalSize() - journal);
     if (part >= 2) {
       if (part == 2) plan.Fit();
       else plan.Keep();
-      patched += plan.Follow() == view::qt::SheetImageCache::Frame::Patched;
+      patched = plan.Follow() == view::qt::SheetImageCache::Frame::Patched;
     }
     const auto t2 = Clock::now();
     if (part >= 2) {
@@ -146,40 +162,36 @@ void BM_EditToBothWindows(benchmark::State& state) {
       profile.Follow();
     }
     const auto t3 = Clock::now();
-    editMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    planMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    profileMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
-    ++edits;
+    state.SetIterationTime(Ms(t0, t3) / 1000);
+    // A checkpoint empties the journal: such an edit counts no bytes.
+    if (work.JournalSize() >= journal) journalBytes = double(work.JournalSize() - journal);
+    editMs = Ms(t0, t1);
+    planMs = Ms(t1, t2);
+    profileMs = Ms(t2, t3);
   }
   if (part > 0 && (project.Entities(true) == 0 || project.Entities(false) == 0))
     state.SkipWithError("a shown preview was not drawn");
-  state.counters["edit_ms"] = edits ? editMs / edits : 0;
-  state.counters["journal_kb"] = edits ? journalBytes / edits / 1024 : 0;
+  state.counters["edit_ms"] = editMs;
+  state.counters["journal_kb"] = journalBytes / 1024;
   if (part >= 2) {
-    state.counters["plan_paint_ms"] = edits ? planMs / edits : 0;
-    state.counters["profile_paint_ms"] = edits ? profileMs / edits : 0;
-    state.counters["plan_patched"] = edits ? double(patched) / edits : 0;
+    state.counters["plan_paint_ms"] = planMs;
+    state.counters["profile_paint_ms"] = profileMs;
+    state.counters["plan_patched"] = patched;
   }
   project.ShowViews(false, false);
 }
-BENCHMARK(BM_EditToBothWindows)->DenseRange(0, 4)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditToBothWindows)->DenseRange(0, 4)->ArgName("part")->Apply([](benchmark::internal::Benchmark* b) {
+  OneEditPerRepetition(b, 5);
+});
 
 void BM_EditorConfirmedMove(benchmark::State& state) {
   Project& project = TheProject();
   project.ShowViews(true, true);
-  project.Select(kSize);
   data::Program& p = project.P();
-  MiddleNode node(p);
-  node.Edit();
-  node.Edit();
-  // The middle node as the editor's pick leaves it.
-  int32_t nr = 0;
-  {
-    Cursor& route = p.DM->Trasa;
-    route.First();
-    route.MoveBy(MiddleNodeRow(route));
-    nr = int32_t(route.Fields(f::Nr).AsInteger());
-  }
+  std::optional<EditedNode> node = FreshNode(project);
+  if (!node) return state.SkipWithError("no node is left to edit");
+  // The node as the editor's pick leaves it.
+  const int32_t nr = node->Nr();
   editor::TEditorState e;
   e.Plan = false;
   e.On = true;
@@ -195,13 +207,13 @@ void BM_EditorConfirmedMove(benchmark::State& state) {
   profile.Paint();
   using Clock = std::chrono::steady_clock;
   double confirmMs = 0, rowsMs = 0, planMs = 0, profileMs = 0;
-  int confirmed = 0, written = 0;
+  bool written = false;
   size_t rows = 0;
   for (auto _ : state) {
     editor::TPicks picks;
     picks.PickedRouteNr = nr;
     editor::TRouteGrid grid;
-    grid.Values[1] = confirmed % 2 ? "-1" : "1";  // the chainage difference the pointer placed
+    grid.Values[1] = "1";  // the chainage difference the pointer placed
     const auto t0 = Clock::now();
     const editor::TRouteEntryResult r = editor::ConfirmRouteEntry(p, e, picks, grid, "", ctx);
     const auto t1 = Clock::now();
@@ -213,25 +225,24 @@ void BM_EditorConfirmedMove(benchmark::State& state) {
     profile.Fit();
     profile.Follow();
     const auto t4 = Clock::now();
-    written += r.Written;
+    state.SetIterationTime(Ms(t0, t4) / 1000);
+    written = r.Written;
     rows = snapshot.Rows.size();
-    confirmMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    rowsMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    planMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
-    profileMs += std::chrono::duration<double, std::milli>(t4 - t3).count();
-    ++confirmed;
+    confirmMs = Ms(t0, t1);
+    rowsMs = Ms(t1, t2);
+    planMs = Ms(t2, t3);
+    profileMs = Ms(t3, t4);
   }
-  if (written != confirmed) state.SkipWithError("a confirmation wrote nothing");
+  if (!written) state.SkipWithError("the confirmation wrote nothing");
   if (project.Entities(true) == 0 || project.Entities(false) == 0) state.SkipWithError("a shown preview was not drawn");
-  const double n = confirmed ? confirmed : 1;
-  state.counters["confirm_ms"] = confirmMs / n;
-  state.counters["rows_ms"] = rowsMs / n;
-  state.counters["plan_paint_ms"] = planMs / n;
-  state.counters["profile_paint_ms"] = profileMs / n;
+  state.counters["confirm_ms"] = confirmMs;
+  state.counters["rows_ms"] = rowsMs;
+  state.counters["plan_paint_ms"] = planMs;
+  state.counters["profile_paint_ms"] = profileMs;
   state.counters["rows"] = double(rows);
   project.ShowViews(false, false);
 }
-BENCHMARK(BM_EditorConfirmedMove)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorConfirmedMove)->Apply([](benchmark::internal::Benchmark* b) { OneEditPerRepetition(b, 5); });
 
 void BM_PeerBlit(benchmark::State& state) { bench::PeerBlit(state, kPaneWidth, kPaneHeight); }
 BENCHMARK(BM_PeerBlit)->Unit(benchmark::kMillisecond);
