@@ -350,19 +350,19 @@ inline int MiddleNodeRow(Cursor& route) {
 }
 
 // The rows, in the selected profile's grid, of the nodes in the middle third of its nodes whose
-// distance edit asks nothing: a node follows them, no terrain point (the items an edit of the node's
-// distance moves one by one, after a question, lie in the segment after the node).
+// edits ask nothing: nodes lie right before and after them, no terrain point (an edit of a node's
+// distance moves the terrain points beside it one by one, some after a question).
 inline std::vector<int> QuietMiddleNodeRows(Cursor& route) {
-  std::vector<std::pair<int, bool>> nodes;  // a node's row, whether a node follows it
-  int at = 0;
-  for (route.First(); !route.Eof(); route.Next(), ++at) {
-    const bool node = route.Fields(f::ID).AsString() == "PZ";
-    if (!nodes.empty() && nodes.back().first == at - 1) nodes.back().second = node;
-    if (node) nodes.push_back({at, false});
-  }
+  std::vector<bool> node;
+  for (route.First(); !route.Eof(); route.Next()) node.push_back(route.Fields(f::ID).AsString() == "PZ");
+  std::vector<int> nodes;
+  for (size_t r = 0; r < node.size(); ++r)
+    if (node[r]) nodes.push_back(static_cast<int>(r));
   std::vector<int> rows;
-  for (size_t i = nodes.size() / 3; i < nodes.size() * 2 / 3; ++i)
-    if (nodes[i].second) rows.push_back(nodes[i].first);
+  for (size_t i = nodes.size() / 3; i < nodes.size() * 2 / 3; ++i) {
+    const size_t r = static_cast<size_t>(nodes[i]);
+    if (r > 0 && r + 1 < node.size() && node[r - 1] && node[r + 1]) rows.push_back(nodes[i]);
+  }
   return rows;
 }
 

@@ -1,41 +1,50 @@
 // The edits a user makes most, made in the started program with real keys and pointer events at
 // the places the windows paint, on the edit benchmarks' project (RouteBenchProject.h: 300
-// profiles, 30,000 route rows) under a project of its own. Each benchmark edits one node of the
-// measured profile again and again (the middle node, or the first node after it whose edit asks no
-// question; the label names it), each edit from a quiet loop:
+// profiles, 30,000 route rows, seven profiles each of 100, 400 and 1,600 points) with three profiles
+// of 6,400 points after them, under a project of its own. Each repetition of a benchmark is one
+// edit on a profile the process has not edited before it (the sizes' profiles in turn, none twice in
+// a row), at a node of its middle third that no edit took before, chosen by a fixed seed, with no
+// terrain point beside it (its edits ask nothing): the program has computed nothing of that profile
+// since it last left it and remembers nothing of it. The profile is made the current one as the
+// profile navigator makes it, the sheet windows closed and shown again by their buttons. The
+// figure is the median repetition (the _median rows; _min and _max give the spread); the first
+// repetition of each benchmark follows the same edit on a profile that no measured edit takes, not
+// measured (a first edit pays for what the windows set up once). The edits:
 //   - BM_TypedDistance: the node's distance cell of the route grid clicked where the grid paints
-//     it, a distance typed (a metre longer, then back), timed from Return;
-//   - BM_TypedTerrainLevel: the same with the node's terrain level (half a metre higher, then back);
+//     it, a distance a metre longer typed, timed from Return;
+//   - BM_TypedTerrainLevel: the same with the node's terrain level, half a metre higher;
 //   - BM_TypedPipeSize: ODCINKI opened by its button (the route sheet closed), the pipe size of the
-//     segment that ends at the node typed into its grid (0.5, then back), timed from Return;
-//   - BM_UndoAfterTypedDistance: a restore point saved once (Ctrl+Tab), then before each undo a
-//     distance typed as above (not timed), timed from Alt+Backspace, which brings the distance
-//     back;
+//     segment that ends at the node typed into its grid (0.5), timed from Return;
+//   - BM_UndoAfterTypedDistance: a restore point saved (Ctrl+Tab), then a distance typed as above
+//     (not timed), timed from Alt+Backspace, which brings the distance back;
 //   - BM_SheetEditorMove: the route sheet closed, the profile window's on-sheet editor on
-//     ("Vodura", "Edycja", Alt+L, the following points moving along), the node picked by a double
-//     click where the profile pane paints it, a click at its new place (a metre further, or three
-//     pixels where a pixel is more, then back) and Return in the editor's entry field, timed from
-//     Return (the direct road of BM_EditorConfirmedMove in sheet_edit_frame_bench).
+//     ("Vodura", "Edycja", Alt+L, the following points moving along), the whole profile shown
+//     (Shift+Ctrl+Enter) and zoomed in by the wheel over the node until a pixel is at most a tenth
+//     of its shorter segment, the node picked by a double click where the profile pane paints it, a
+//     click at its new place (a metre further, or three pixels where a pixel is more) and Return in
+//     the editor's entry field, timed from Return (the direct road of BM_EditorConfirmedMove in
+//     sheet_edit_frame_bench).
 // Timed from the key:
 //   - to_picture_ms: until every shown pane whose drawing moved on has painted the new one (the end
 //     of each pane's first paint after its drawing moved on; 0 with the sheet windows hidden);
 //   - to_idle_ms: until the last event the edit set going was handled, when nothing else came for
 //     kQuietMs (the benchmark's time);
-//   - key_ms: the key's own handling.
+//   - key_ms: the key's own handling (the edit with its computation and drawings).
 // Counters per edit: paints (widget paint events, all windows), pane_paints (paints of the two
 // panes), new_drawings (panes that painted a new drawing), same_pictures (of those, pictures the
-// same as before: a drawing made again for nothing), wait_panel (paints of the wait notice, in a
-// window or on its own), questions (boxes answered with Return). The label names the classes
-// painted most, per edit. Outside the timing, every edit is checked: the route row holds what was
-// typed (the undo: the distance before the edit; the move: the node went the way it was pointed),
-// a shown pane whose drawing moved on painted it, and the profile's picture (the plan's too where
-// the edit changes it: not for a terrain level or a pipe size) differs.
+// same as before: a drawing made again for nothing, or a change below a pixel of the plan),
+// wait_panel (paints of the wait notice, in a window or on its own), questions (boxes answered with
+// Return). The label names the classes painted, per edit. Outside the timing, every edit is
+// checked: the route row holds what was typed (the undo: the distance before the edit; the move:
+// the node went the way it was pointed), a shown pane whose drawing moved on painted it, and the
+// profile's picture differs where the edit changes it (not for a terrain level or a pipe size).
 // TYPED_EDIT_TRACE=1 writes each edit's events of half a millisecond or more to stderr; =2 also
 // names every widget painted, with the bounds and the area of the region it painted.
 // TYPED_EDIT_BUSY=1 keeps the processor busy while waiting for quiet, where it otherwise sleeps
 // between looks: the key then finds it awake, which tells the wake from idle apart from the work.
-// Arguments: points (100, 400, 1,600 rows of the edited profile), windows (1: the plan and profile
-// sheet windows shown, 0: hidden). Offscreen unless QT_QPA_PLATFORM is set (xcb under Xvfb:
+// Arguments: points (100, 400, 1,600 and 6,400 rows of the edited profile; five edits each, three
+// at 6,400), windows (1: the plan and profile sheet windows shown, 0: hidden). Offscreen unless
+// QT_QPA_PLATFORM is set (xcb under Xvfb:
 // `xvfb-run -a -s "-screen 0 1600x1024x24" env QT_QPA_PLATFORM=xcb ./build/typed_edit_bench`).
 #include <benchmark/benchmark.h>
 
@@ -48,6 +57,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
@@ -62,6 +72,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -89,6 +101,8 @@ namespace f = data::field;
 
 // A fresh data folder holds a project 1 already.
 constexpr int64_t kProjekt = 7;
+// The project's profiles of the longest size, after its 300 others.
+constexpr int kLongPoints = 6400, kLongProfiles = 3;
 // The loop counts as idle after this long without an event (longer than the program's short
 // deferred timers).
 constexpr int kQuietMs = 300;
@@ -270,8 +284,11 @@ class Started {
       quiet.SetDefaultExit(ui::BoxExit::Button1);
       quiet.SetDataFolder(data_);
       ui::ScopedShell scoped(quiet);
-      bench::route::FillProject(P(), kProjekt, 0);
-      bench::route::ComputeMeasured(P(), kProjekt, 0);
+      bench::route::FillProject(P(), kProjekt, kLongPoints, kLongProfiles);
+      bench::route::ComputeMeasured(P(), kProjekt, kLongProfiles);
+      std::vector<int> long_;
+      for (int k = 1; k <= kLongProfiles; ++k) long_.push_back(bench::route::kProfiles + k);
+      bench::route::Fresh().Pool(kLongPoints, long_);
     }
     ok_ = true;
   }
@@ -383,8 +400,6 @@ class UserEdit {
   // Whether the edit took (checked after each); an edit that alternates goes the other way next.
   virtual bool Taken() = 0;
   virtual const char* NotTaken() const = 0;
-  // The next node instead, when this one's edit asked a question; false at the end of the route.
-  virtual bool Next() = 0;
   virtual std::string Name() const = 0;
   // The window that has the keyboard when the key comes.
   virtual QWidget& Window() = 0;
@@ -393,49 +408,16 @@ class UserEdit {
   virtual bool ChangesPictures() const { return true; }
 };
 
-// A node of the selected profile: the middle one, as the direct benchmark edits it, or, given the
-// profile pane, the one painted nearest the pane's middle (the pane shows a part of a long profile,
-// and the user edits a node they see); `Next` goes on to a later one. Its row of the route table and
-// its name.
+// A node of the selected profile, by its row in the route grid: its row of the route table and its
+// name.
 class RouteNode {
  public:
-  explicit RouteNode(data::Program& p, view::qt::SheetPane* profile = nullptr) : p_(p) {
-    tables::Cursor& route = p.DM->Trasa;
-    if (!profile) {
-      row_ = bench::route::MiddleNodeRow(route);
-    } else {
-      int at = 0;
-      double nearest = 1e300;
-      const view::TSheetTransform& t = profile->PointerTransform();
-      for (route.First(); !route.Eof(); route.Next(), ++at) {
-        if (route.Fields(f::ID).AsString() != "PZ") continue;
-        const double off =
-            std::fabs(t.SheetToPixelX(t.SheetXOfChainage(route.Fields(f::Mb).AsFloat())) - profile->width() / 2.0);
-        if (off < nearest) {
-          nearest = off;
-          row_ = at;
-        }
-      }
-    }
-    Place();
-    name_ = route.Fields(f::Pkt).AsString();
-  }
+  RouteNode(data::Program& p, int row) : p_(p), row_(row) { name_ = Place().Fields(f::Pkt).AsString(); }
   // The route cursor on the node.
   tables::Cursor& Place() {
     p_.DM->Trasa.First();
     p_.DM->Trasa.MoveBy(row_);
     return p_.DM->Trasa;
-  }
-  bool Next() {
-    tables::Cursor& route = Place();
-    for (route.Next(); !route.Eof(); route.Next()) {
-      ++row_;
-      if (route.Fields(f::ID).AsString() == "PZ") {
-        name_ = route.Fields(f::Pkt).AsString();
-        return true;
-      }
-    }
-    return false;
   }
   const std::string& Name() const { return name_; }
 
@@ -445,41 +427,31 @@ class RouteNode {
   std::string name_;
 };
 
-// An edit of one node of the selected profile; `Next` goes on to a later node and takes its values.
+// An edit of one node of the selected profile.
 class NodeEdit : public UserEdit {
  public:
-  bool Next() override {
-    if (!node_.Next()) return false;
-    Take();
-    return true;
-  }
   std::string Name() const override { return node_.Name(); }
 
  protected:
-  NodeEdit(data::Program& p, view::qt::SheetPane* profile) : node_(p, profile) {}
-  // The node's values the edit starts from.
-  virtual void Take() = 0;
+  NodeEdit(data::Program& p, int row) : node_(p, row) {}
   RouteNode node_;
 };
 
 // A number typed into the node's cell of the route grid's first page (the distance, or the terrain
-// level), in turn `step` larger and back, then Return.
+// level), `step` larger, then Return.
 class RouteCellEdit : public NodeEdit {
  public:
-  RouteCellEdit(data::Program& p, QWidget& main, sheets::qt::RouteSheetWindow& sheet, int field, double step,
-                view::qt::SheetPane* profile = nullptr)
-      : NodeEdit(p, profile), main_(main), sheet_(sheet), field_(field), step_(step) {
-    Take();
+  RouteCellEdit(data::Program& p, QWidget& main, sheets::qt::RouteSheetWindow& sheet, int field, double step, int row)
+      : NodeEdit(p, row), main_(main), sheet_(sheet), field_(field), step_(step) {
+    original_ = std::round(node_.Place().Fields(field_).AsFloat() * 100) / 100;
   }
-  // Every edit types the larger number (an undo takes it back in between).
-  void AlwaysLarger() { alternate_ = false; }
   RouteNode& Node() { return node_; }
 
   bool Prepare(const char*& error) override {
     // The click that reaches the grid makes its window the active one, as the window manager does;
     // what the edit shows (its wait notice among them) depends on it.
     if (!ActivateByDetour(*sheet_.window(), main_)) return error = "the route sheet's window does not become active", false;
-    typed_ = larger_ ? original_ + step_ : original_;
+    typed_ = original_ + step_;
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", typed_);
     return TypeIntoCell(Grid(), Cell(), text, editor_, error);
@@ -500,7 +472,6 @@ class RouteCellEdit : public NodeEdit {
   void Fire() override { QTest::keyClick(editor_, Qt::Key_Return); }
   bool Taken() override {
     tables::Cursor& route = node_.Place();
-    if (alternate_) larger_ = !larger_;
     return route.State() == tables::DataSetState::Browse && route.Fields(f::Pkt).AsString() == node_.Name() &&
            std::fabs(route.Fields(field_).AsFloat() - typed_) < 1e-9;
   }
@@ -509,10 +480,6 @@ class RouteCellEdit : public NodeEdit {
   bool ChangesPictures() const override { return field_ == f::Odl; }
 
  private:
-  void Take() override {
-    original_ = std::round(node_.Place().Fields(field_).AsFloat() * 100) / 100;
-    larger_ = true;
-  }
   // The grid's first page shown, and the node's cell there.
   qtgrid::CursorGridView& Grid() {
     sheet_.Pages().setCurrentIndex(static_cast<int>(sheets::RoutePage::Course));
@@ -529,19 +496,15 @@ class RouteCellEdit : public NodeEdit {
   int field_;
   double step_;
   double original_ = 0, typed_ = 0;
-  bool larger_ = true, alternate_ = true;
   QLineEdit* editor_ = nullptr;
 };
 
-// The pipe size of the segment that ends at the node typed into ODCINKI's grid, in turn another
-// size and back, then Return.
+// The pipe size of the segment that ends at the node typed into ODCINKI's grid, another size, then
+// Return.
 class SegmentSizeEdit : public NodeEdit {
  public:
-  SegmentSizeEdit(data::Program& p, QWidget& main, sheets::qt::SegmentsSheetWindow& sheet,
-                  view::qt::SheetPane* profile)
-      : NodeEdit(p, profile), p_(p), main_(main), sheet_(sheet) {
-    Take();
-  }
+  SegmentSizeEdit(data::Program& p, QWidget& main, sheets::qt::SegmentsSheetWindow& sheet, int row)
+      : NodeEdit(p, row), p_(p), main_(main), sheet_(sheet) {}
   bool Prepare(const char*& error) override {
     if (!ActivateByDetour(*sheet_.window(), main_)) return error = "ODCINKI's window does not become active", false;
     sheet_.Pages().setCurrentIndex(static_cast<int>(sheets::TSegmentPage::Spadek));
@@ -554,12 +517,11 @@ class SegmentSizeEdit : public NodeEdit {
     for (int r = 0; r < model.rowCount() && row < 0; ++r)
       if (model.RowAt(r).Text(f::Pkt) == node_.Name()) row = r;
     if (column < 0 || row < 0) return error = "ODCINKI shows no size cell of the node", false;
-    typed_ = other_ ? kOther : original_;
+    typed_ = kOther;
     return TypeIntoCell(grid, model.index(row, column), typed_, editor_, error);
   }
   void Fire() override { QTest::keyClick(editor_, Qt::Key_Return); }
   bool Taken() override {
-    other_ = !other_;
     tables::Cursor& route = node_.Place();
     return p_.DM->Wykopy.State() == tables::DataSetState::Browse &&
            route.Fields(f::OtherEnd(f::Dn)).AsString() == typed_;
@@ -571,15 +533,10 @@ class SegmentSizeEdit : public NodeEdit {
  private:
   // The project's sizes are 0.3 and 0.4.
   static constexpr const char* kOther = "0.5";
-  void Take() override {
-    original_ = node_.Place().Fields(f::OtherEnd(f::Dn)).AsString();
-    other_ = true;
-  }
   data::Program& p_;
   QWidget& main_;
   sheets::qt::SegmentsSheetWindow& sheet_;
-  std::string original_, typed_;
-  bool other_ = true;
+  std::string typed_;
   QLineEdit* editor_ = nullptr;
 };
 
@@ -587,7 +544,7 @@ class SegmentSizeEdit : public NodeEdit {
 // (Alt+Backspace, where the keyboard is: the route grid) back to the restore point before it.
 class UndoEdit : public UserEdit {
  public:
-  explicit UndoEdit(RouteCellEdit& distance) : distance_(distance) { distance_.AlwaysLarger(); }
+  explicit UndoEdit(RouteCellEdit& distance) : distance_(distance) {}
   bool Prepare(const char*& error) override {
     before_ = distance_.Node().Place().Fields(f::Odl).AsFloat();
     if (!distance_.Prepare(error)) return false;
@@ -613,7 +570,6 @@ class UndoEdit : public UserEdit {
            std::fabs(route.Fields(f::Odl).AsFloat() - before_) < 1e-9;
   }
   const char* NotTaken() const override { return notTaken_.c_str(); }
-  bool Next() override { return distance_.Next(); }
   std::string Name() const override { return distance_.Name(); }
   QWidget& Window() override { return distance_.Window(); }
 
@@ -623,28 +579,46 @@ class UndoEdit : public UserEdit {
   double before_ = 0;
 };
 
-// The node moved along the profile with the on-sheet editor ("Vodura", "Edycja", Alt+L): picked by a
-// double click where the pane paints it, a click at the new place (in turn a metre further, or three
-// pixels where a pixel is more, and back; the following points move with it) and Return in the
-// editor's entry field.
+// The node moved along the profile with the on-sheet editor ("Vodura", "Edycja", Alt+L): the pane
+// zoomed in by the wheel over the node until a pixel is at most a tenth of the node's shorter
+// segment (the pointer marks the node it is nearest to: on the whole profile a pixel can be more than
+// half a segment, and the pointer at the new place marks the next node), the node picked by a double
+// click where the pane paints it, a click at the new place (a metre further, or three pixels where a
+// pixel is more; the following points move with it) and Return in the editor's entry field.
 class SheetMoveEdit : public NodeEdit {
  public:
-  SheetMoveEdit(data::Program& p, QWidget& window, view::qt::SheetPane& pane)
-      : NodeEdit(p, &pane), window_(window), pane_(pane) {
-    Take();
-  }
-  bool Prepare(const char*& error) override {
-    if (!Activate(window_)) return error = "the profile window does not become active", false;
+  SheetMoveEdit(data::Program& p, QWidget& window, view::qt::SheetPane& pane, int row)
+      : NodeEdit(p, row), window_(window), pane_(pane) {
     tables::Cursor& route = node_.Place();
     from_ = route.Fields(f::Mb).AsFloat();
     level_ = route.Fields(bench::route::kORTi).AsFloat();
-    const view::TSheetTransform& t = pane_.PointerTransform();
-    const double perMetre =
-        std::fabs(t.SheetToPixelX(t.SheetXOfChainage(original_ + 1000)) - t.SheetToPixelX(t.SheetXOfChainage(original_))) /
-        1000;
+    segment_ = route.Fields(f::Odl).AsFloat();
+    for (route.Next(); !route.Eof(); route.Next())
+      if (route.Fields(f::ID).AsString() == "PZ") {
+        segment_ = std::min(segment_, route.Fields(f::Mb).AsFloat() - from_);
+        break;
+      }
+  }
+  bool Prepare(const char*& error) override {
+    if (!Activate(window_)) return error = "the profile window does not become active", false;
+    // The whole profile shown ("Całość"), as the user sees a profile just chosen.
+    QTest::keyClick(&pane_, Qt::Key_Return, Qt::ShiftModifier | Qt::ControlModifier);
+    RunUntilQuiet();
+    if (!pane_.rect().contains(Pixel(from_))) return error = "the node is not painted in the pane", false;
+    for (int notch = 0; PerMetre() * segment_ < 10; ++notch) {
+      if (notch == 60) return error = "the wheel does not zoom the profile pane in", false;
+      Hover(Pixel(from_));
+      const QPoint at = Pixel(from_);
+      QWheelEvent wheel(QPointF(at), pane_.mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&pane_, &wheel);
+      QApplication::processEvents();
+    }
+    RunUntilQuiet();
+    const double perMetre = PerMetre();
     if (perMetre <= 0) return error = "the profile pane shows no chainage", false;
     step_ = std::max(1.0, 3 / perMetre);
-    target_ = further_ ? original_ + step_ : original_;
+    target_ = from_ + step_;
     const QPoint at = Pixel(from_), to = Pixel(target_);
     if (!pane_.rect().contains(at) || !pane_.rect().contains(to)) return error = "the node is not painted in the pane", false;
     // Moving searches no record on a hover: the double click picks the node.
@@ -667,21 +641,21 @@ class SheetMoveEdit : public NodeEdit {
   // whole step).
   bool Taken() override {
     const double moved = node_.Place().Fields(f::Mb).AsFloat() - from_;
-    const bool taken = further_ ? moved >= 0.01 : -moved >= 0.01;
     char text[160];
     std::snprintf(text, sizeof text, "the node at %.2f m moved %.2f m where it was pointed %+.2f m", from_, moved,
                   target_ - from_);
     notTaken_ = text;
-    further_ = !further_;
-    return taken;
+    return moved >= 0.01;
   }
   const char* NotTaken() const override { return notTaken_.c_str(); }
   QWidget& Window() override { return window_; }
 
  private:
-  void Take() override {
-    original_ = node_.Place().Fields(f::Mb).AsFloat();
-    further_ = true;
+  // Pixels per metre of chainage in the pane.
+  double PerMetre() const {
+    const view::TSheetTransform& t = pane_.PointerTransform();
+    return std::fabs(t.SheetToPixelX(t.SheetXOfChainage(from_ + 1000)) - t.SheetToPixelX(t.SheetXOfChainage(from_))) /
+           1000;
   }
   // Where the pane paints the chainage at the node's terrain level (kept inside the pane: the pick
   // goes by chainage).
@@ -708,8 +682,7 @@ class SheetMoveEdit : public NodeEdit {
   view::qt::SheetPane& pane_;
   QLineEdit* entry_ = nullptr;
   std::string notTaken_;
-  double original_ = 0, from_ = 0, target_ = 0, step_ = 1, level_ = 0;
-  bool further_ = true;
+  double from_ = 0, target_ = 0, step_ = 1, level_ = 0, segment_ = 0;
 };
 
 // Answers a box an edit opens with Return on its default button, as a user would, and counts it.
@@ -736,10 +709,11 @@ class BoxAnswerer {
 // The data sheet the edit is made in.
 enum class DataSheet { None, Route, Segments };
 
-// The windows as the user leaves them before the edits: the profile of `points` rows chosen with
-// the data sheets closed, the plan and profile sheet windows shown or hidden by their buttons, then
-// the data sheet opened by its button and made the active window. `panes`: the shown sheet
-// windows' panes, the plan's first.
+// The windows as the user leaves them before the edit: the profile `collector` made the current one
+// as the profile navigator makes it, with the data sheets and the sheet windows closed, the plan and
+// profile sheet windows then shown (each showing the profile) or left hidden by their buttons, then
+// the data sheet opened by its button and made the active window. `panes`: the shown sheet windows'
+// panes, the plan's first.
 struct Arranged {
   QWidget* plan = nullptr;
   QWidget* profile = nullptr;
@@ -747,13 +721,19 @@ struct Arranged {
   // The profile's pane when shown.
   view::qt::SheetPane* Profile() const { return panes.size() == 2 ? panes[1] : nullptr; }
 };
-bool Arrange(Started& program, int points, bool windows, DataSheet sheet, Arranged& out, const char*& error) {
+bool Arrange(Started& program, int collector, bool windows, DataSheet sheet, Arranged& out, const char*& error) {
   data::Program& p = program.P();
   if (!program.Show(shell::kGroupRoute, "SBTrasa", false) || !program.Show(shell::kGroupSegments, "SBOdcinki", false))
     return error = "a data sheet stays open", false;
-  bench::route::SelectCollector(p, kProjekt, bench::route::CollectorOfSize(points));
-  // Kept in the project's row as the program's profile steps keep it (an undo comes back to it).
-  edit::RememberCurrentProfile(p);
+  if (!program.Show(shell::kGroupPlan, "SBPlan", false) || !program.Show(shell::kGroupProfile, "SBProfil", false))
+    return error = "a sheet window stays open", false;
+  {
+    tables::Session::ActionScope action(p.Session);
+    bench::route::SelectCollector(p, kProjekt, collector);
+    // Kept in the project's row as the program's profile steps keep it (an undo comes back to it).
+    edit::RememberCurrentProfile(p);
+    edit::ApplyCurrentProfile(p, ui::Shell());
+  }
   out.plan = program.Show(shell::kGroupPlan, "SBPlan", windows);
   out.profile = program.Show(shell::kGroupProfile, "SBProfil", windows);
   if (!out.plan || !out.profile) return error = "a sheet window did not follow its button", false;
@@ -788,31 +768,12 @@ size_t Fingerprint(const QImage& image) {
   return bits ^ (size_t(image.width()) << 32 | size_t(image.height()));
 }
 
-// The edit made again and again, each from a quiet loop, and measured from its key (see the top
-// of the file). `panes`: the shown sheet windows' panes, the plan's first.
+// The edit made once from a quiet loop and measured from its key (see the top of the file).
+// `panes`: the shown sheet windows' panes, the plan's first.
 void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt::SheetPane*>& panes) {
   BoxAnswerer boxes;
   WatchedApplication& app = App();
   const char* error = nullptr;
-  // Two edits first: every measured one starts from a recomputed profile and drawn sheets. A node
-  // whose edit asks a question (terrain points and objects beyond it) gives way to the next one:
-  // the answer's wait is the user's, not the program's.
-  for (int i = 0; i < 2; ++i) {
-    if (!edit.Prepare(error)) return state.SkipWithError(error);
-    edit.Fire();
-    RunUntilQuiet();
-    if (!edit.Taken()) return state.SkipWithError(edit.NotTaken());
-    if (boxes.answered > 0) {
-      if (!edit.Next()) return state.SkipWithError("every node's edit asks a question");
-      boxes.answered = 0;
-      i = -1;
-    }
-  }
-
-  double pictureMs = 0, idleMs = 0, keyMs = 0;
-  long paints = 0, panePaints = 0, waitPanel = 0, newDrawings = 0, samePictures = 0;
-  std::map<std::string, long> byClass;
-  int edits = 0;
   for (auto _ : state) {
     if (!edit.Prepare(error)) {
       state.SkipWithError(error);
@@ -845,18 +806,18 @@ void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt
         if (pane.done) std::fprintf(stderr, "  pane %s painted the new drawing at %.1f ms\n",
                                     pane.pane->window()->objectName().toStdString().c_str(), Ms(t0, pane.at));
     }
-    keyMs += Ms(t0, t1);
-    idleMs += Ms(t0, idle);
-    // A pane whose drawing moved on paints it; the profile's always moves on, and both pictures
-    // differ from those before where the edit changes them.
+    // A pane whose drawing moved on paints it; the profile's always moves on, and its picture differs
+    // from the one before where the edit changes it. The plan's may not: a metre can be less than a
+    // pixel of the plan (counted in same_pictures).
     double picture = 0;
     bool missed = false;
+    long panePaints = 0, newDrawings = 0, samePictures = 0, waitPanel = 0;
     for (size_t i = 0; i < app.panes.size(); ++i) {
       const auto& pane = app.panes[i];
       const bool moved = pane.pane->Sheet().Generation != pane.generation;
       const bool same = Fingerprint(pane.pane->Picture()) == before[i];
       if ((moved || i == 1 || edit.ChangesPictures()) && !pane.done) missed = true;
-      if (edit.ChangesPictures() && same) missed = true;
+      if (i == 1 && edit.ChangesPictures() && same) missed = true;
       if (pane.done) {
         picture = std::max(picture, Ms(t0, pane.at));
         ++newDrawings;
@@ -864,12 +825,23 @@ void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt
       }
       panePaints += pane.paints;
     }
-    pictureMs += picture;
-    paints += app.paints;
-    for (const auto& [name, n] : app.byClass) byClass[name] += n;
     for (const char* notice : {"QFrame#WaitPanel", "QFrame#FormWait"})
       if (auto it = app.byClass.find(notice); it != app.byClass.end()) waitPanel += it->second;
-    ++edits;
+    state.counters["to_picture_ms"] = picture;
+    state.counters["to_idle_ms"] = Ms(t0, idle);
+    state.counters["key_ms"] = Ms(t0, t1);
+    state.counters["paints"] = double(app.paints);
+    state.counters["pane_paints"] = double(panePaints);
+    state.counters["new_drawings"] = double(newDrawings);
+    state.counters["same_pictures"] = double(samePictures);
+    state.counters["wait_panel"] = double(waitPanel);
+    state.counters["questions"] = boxes.answered;
+    std::vector<std::pair<int, std::string>> top;
+    for (const auto& [name, count] : app.byClass) top.emplace_back(count, name);
+    std::sort(top.rbegin(), top.rend());
+    std::string label = "node " + edit.Name() + ":";
+    for (size_t i = 0; i < top.size() && i < 10; ++i) label += " " + top[i].second + ":" + std::to_string(top[i].first);
+    state.SetLabel(label);
     if (!edit.Taken()) {
       state.SkipWithError(edit.NotTaken());
       break;
@@ -879,134 +851,157 @@ void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt
       break;
     }
   }
-  const double n = edits ? edits : 1;
-  state.counters["to_picture_ms"] = pictureMs / n;
-  state.counters["to_idle_ms"] = idleMs / n;
-  state.counters["key_ms"] = keyMs / n;
-  state.counters["paints"] = double(paints) / n;
-  state.counters["pane_paints"] = double(panePaints) / n;
-  state.counters["new_drawings"] = double(newDrawings) / n;
-  state.counters["same_pictures"] = double(samePictures) / n;
-  state.counters["wait_panel"] = double(waitPanel) / n;
-  state.counters["questions"] = boxes.answered / n;
-  std::vector<std::pair<long, std::string>> top;
-  for (const auto& [name, count] : byClass) top.emplace_back(count, name);
-  std::sort(top.rbegin(), top.rend());
-  std::string label = "node " + edit.Name() + ":";
-  for (size_t i = 0; i < top.size() && i < 10; ++i) {
-    char part[160];
-    std::snprintf(part, sizeof part, " %s:%.1f", top[i].second.c_str(), top[i].first / n);
-    label += part;
-  }
-  state.SetLabel(label);
 }
 
-// The started program, the windows arranged, or the benchmark skipped.
-Started* Ready(benchmark::State& state, DataSheet sheet, Arranged& arranged) {
-  Started& program = Program();
-  if (!program.Ok()) {
-    state.SkipWithError("the program did not start over the project");
-    return nullptr;
-  }
-  const char* error = nullptr;
-  if (!Arrange(program, int(state.range(0)), state.range(1) != 0, sheet, arranged, error)) {
-    state.SkipWithError(error);
-    return nullptr;
-  }
-  return &program;
-}
+// The kinds of edit measured.
+enum class Kind { Distance, TerrainLevel, PipeSize, Undo, SheetMove };
 
-void BM_TypedDistance(benchmark::State& state) {
-  Arranged arranged;
-  Started* program = Ready(state, DataSheet::Route, arranged);
-  if (!program) return;
-  RouteCellEdit edit(program->P(), program->Main(), *program->RouteWindow(), f::Odl, 1);
-  Measure(state, edit, arranged.panes);
-}
+// The profile of `points` rows an edit warms up on: one no measured edit takes.
+int WarmUpCollector(int points) { return bench::route::CollectorOfSize(std::min(points, 1600)); }
 
-void BM_TypedTerrainLevel(benchmark::State& state) {
-  Arranged arranged;
-  Started* program = Ready(state, DataSheet::Route, arranged);
-  if (!program) return;
-  RouteCellEdit edit(program->P(), program->Main(), *program->RouteWindow(), bench::route::kORTi, 0.5,
-                     arranged.Profile());
-  Measure(state, edit, arranged.panes);
-}
-
-void BM_TypedPipeSize(benchmark::State& state) {
-  Arranged arranged;
-  Started* program = Ready(state, DataSheet::Segments, arranged);
-  if (!program) return;
-  SegmentSizeEdit edit(program->P(), program->Main(), *program->SegmentsWindow(), arranged.Profile());
-  Measure(state, edit, arranged.panes);
-}
-
-void BM_UndoAfterTypedDistance(benchmark::State& state) {
-  Arranged arranged;
-  Started* program = Ready(state, DataSheet::Route, arranged);
-  if (!program) return;
-  data::Program& p = program->P();
-  // The history emptied, as opening the project empties it (a point keeps the profile it was saved
-  // on, which an undo goes back to), then a restore point saved with Ctrl+Tab on this profile, as
-  // the user saves one before the edits to undo.
-  shell::ResetRestorePoints(p);
-  QWidget* keyboard = QApplication::focusWidget();
-  QTest::keyClick(keyboard ? keyboard : program->RouteWindow()->window(), Qt::Key_Tab, Qt::ControlModifier);
-  RunUntilQuiet();
-  if (p.Restore.Position != 1) return state.SkipWithError("Ctrl+Tab saved no restore point");
-  RouteCellEdit distance(p, program->Main(), *program->RouteWindow(), f::Odl, 1);
-  UndoEdit edit(distance);
-  Measure(state, edit, arranged.panes);
-}
-
-void BM_SheetEditorMove(benchmark::State& state) {
-  Arranged arranged;
-  Started* program = Ready(state, DataSheet::None, arranged);
-  if (!program) return;
-  QWidget& window = *arranged.profile;
-  auto* pane = window.findChild<view::qt::SheetPane*>("PB01");
+// The on-sheet editor of the profile window on, its panel in place, the route's node moves chosen
+// (Alt+L) with the following points moving along; or off again (`on` false).
+bool SwitchEditor(QWidget& window, bool on, const char*& error) {
   auto* vodura = window.findChild<QAbstractButton*>("SBVodura");
-  if (!pane || !vodura || !vodura->isEnabled()) return state.SkipWithError("the profile window has no editor");
-  if (!Activate(window)) return state.SkipWithError("the profile window does not become active");
-  // The editor on, its panel in place, the route's node moves chosen (Alt+L) with the following
-  // points moving along.
+  if (!vodura || !vodura->isEnabled()) return error = "the profile window has no editor", false;
   auto click = [](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); };
+  if (!on) {
+    click(vodura);
+    RunUntilQuiet();
+    return true;
+  }
+  if (!Activate(window)) return error = "the profile window does not become active", false;
   auto* panel = window.findChild<QWidget*>("PanelEdycja");
   if (!panel || !panel->isVisible()) click(vodura);
   panel = window.findChild<QWidget*>("PanelEdycja");
-  if (!panel || !WaitUntil([&] { return panel->isVisible(); }, 3000)) return state.SkipWithError("the editor's panel did not show");
+  if (!panel || !WaitUntil([&] { return panel->isVisible(); }, 3000)) return error = "the editor's panel did not show", false;
   RunUntilQuiet();
   auto* edycja = window.findChild<QAbstractButton*>("SBEdycja");
-  if (!edycja) return state.SkipWithError("the editor has no edit switch");
+  if (!edycja) return error = "the editor has no edit switch", false;
   if (!edycja->isChecked()) click(edycja);
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_L, Qt::AltModifier);
   RunUntilQuiet();
   auto* moves = window.findChild<QWidget*>("PanelPrzesun");
   auto* following = window.findChild<QAbstractButton*>("CBPrzesun");
   if (!moves || !moves->isVisible() || !following || !following->isChecked())
-    return state.SkipWithError("Alt+L did not choose the node moves with the following points");
-  SheetMoveEdit edit(program->P(), window, *pane);
-  Measure(state, edit, arranged.panes);
-  // The editor off again for the benchmarks after it.
-  click(vodura);
-  RunUntilQuiet();
+    return error = "Alt+L did not choose the node moves with the following points", false;
+  return true;
 }
 
+// The windows arranged on the profile `collector`, the edit of `kind` made ready at one of its nodes
+// that no edit took before, and handed to `run` with the shown panes. False with `error`.
+template <class Run>
+bool WithEdit(Started& program, Kind kind, int collector, bool windows, const char*& error, Run run) {
+  const DataSheet sheet = kind == Kind::PipeSize    ? DataSheet::Segments
+                          : kind == Kind::SheetMove ? DataSheet::None
+                                                    : DataSheet::Route;
+  Arranged arranged;
+  if (!Arrange(program, collector, windows, sheet, arranged, error)) return false;
+  data::Program& p = program.P();
+  const int row = bench::route::Fresh().PickRow(collector, bench::route::QuietMiddleNodeRows(p.DM->Trasa));
+  if (row < 0) return error = "no node of the profile is left to edit", false;
+  switch (kind) {
+    case Kind::Distance:
+    case Kind::TerrainLevel: {
+      RouteCellEdit edit(p, program.Main(), *program.RouteWindow(),
+                         kind == Kind::Distance ? int(f::Odl) : bench::route::kORTi, kind == Kind::Distance ? 1 : 0.5,
+                         row);
+      run(edit, arranged.panes);
+      return true;
+    }
+    case Kind::PipeSize: {
+      SegmentSizeEdit edit(p, program.Main(), *program.SegmentsWindow(), row);
+      run(edit, arranged.panes);
+      return true;
+    }
+    case Kind::Undo: {
+      // The history emptied, as opening the project empties it (a point keeps the profile it was
+      // saved on, which an undo goes back to), then a restore point saved with Ctrl+Tab on this
+      // profile, as the user saves one before the edit to undo.
+      shell::ResetRestorePoints(p);
+      QWidget* keyboard = QApplication::focusWidget();
+      QTest::keyClick(keyboard ? keyboard : program.RouteWindow()->window(), Qt::Key_Tab, Qt::ControlModifier);
+      RunUntilQuiet();
+      if (p.Restore.Position != 1) return error = "Ctrl+Tab saved no restore point", false;
+      RouteCellEdit distance(p, program.Main(), *program.RouteWindow(), f::Odl, 1, row);
+      UndoEdit edit(distance);
+      run(edit, arranged.panes);
+      return true;
+    }
+    case Kind::SheetMove: {
+      if (!windows) return error = "the editor works on a shown sheet", false;
+      QWidget& window = *arranged.profile;
+      auto* pane = window.findChild<view::qt::SheetPane*>("PB01");
+      if (!pane) return error = "the profile window has no pane", false;
+      if (!SwitchEditor(window, true, error)) return false;
+      SheetMoveEdit edit(p, window, *pane, row);
+      run(edit, arranged.panes);
+      // The editor off again for the edits after it.
+      return SwitchEditor(window, false, error);
+    }
+  }
+  return false;
+}
+
+// One edit of `kind` on the next profile of `points` rows that no edit took before, measured; the
+// first of each benchmark preceded by the same edit on the warm-up profile, not measured (a first
+// edit pays for what the windows set up once).
+void MeasureFresh(benchmark::State& state, Kind kind) {
+  Started& program = Program();
+  if (!program.Ok()) return state.SkipWithError("the program did not start over the project");
+  const int points = int(state.range(0));
+  const bool windows = state.range(1) != 0;
+  const char* error = nullptr;
+  static std::set<std::tuple<Kind, int, bool>> warm;
+  if (warm.insert({kind, points, windows}).second) {
+    BoxAnswerer boxes;
+    const bool ready = WithEdit(program, kind, WarmUpCollector(points), windows, error,
+                                [&](UserEdit& edit, const std::vector<view::qt::SheetPane*>&) {
+                                  if (!edit.Prepare(error)) return;
+                                  edit.Fire();
+                                  RunUntilQuiet();
+                                  if (!edit.Taken()) error = edit.NotTaken();
+                                });
+    if (!ready || error) return state.SkipWithError(error ? error : "the warm-up edit failed");
+  }
+  const int collector = bench::route::Fresh().NextCollector(points);
+  if (collector == 0) return state.SkipWithError("the project has no profile of this size");
+  if (!WithEdit(program, kind, collector, windows, error,
+                [&](UserEdit& edit, const std::vector<view::qt::SheetPane*>& panes) { Measure(state, edit, panes); }))
+    state.SkipWithError(error);
+}
+
+void BM_TypedDistance(benchmark::State& state) { MeasureFresh(state, Kind::Distance); }
+void BM_TypedTerrainLevel(benchmark::State& state) { MeasureFresh(state, Kind::TerrainLevel); }
+void BM_TypedPipeSize(benchmark::State& state) { MeasureFresh(state, Kind::PipeSize); }
+void BM_UndoAfterTypedDistance(benchmark::State& state) { MeasureFresh(state, Kind::Undo); }
+void BM_SheetEditorMove(benchmark::State& state) { MeasureFresh(state, Kind::SheetMove); }
+
+// One edit per repetition: five at 100 to 1,600 points, three (as many as the project's profiles of
+// that size) at 6,400.
 void Sizes(benchmark::internal::Benchmark* b, const std::vector<int64_t>& windows) {
-  b->ArgsProduct({{100, 400, 1600}, windows})
-      ->ArgNames({"points", "windows"})
-      ->Iterations(10)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  b->ArgsProduct({{100, 400, 1600}, windows})->ArgNames({"points", "windows"});
+  bench::route::OneEditPerRepetition(b, 5);
+}
+void LongSizes(benchmark::internal::Benchmark* b, const std::vector<int64_t>& windows) {
+  b->ArgsProduct({{kLongPoints}, windows})->ArgNames({"points", "windows"});
+  bench::route::OneEditPerRepetition(b, kLongProfiles);
 }
 void ShownAndHidden(benchmark::internal::Benchmark* b) { Sizes(b, {1, 0}); }
+void ShownAndHiddenLong(benchmark::internal::Benchmark* b) { LongSizes(b, {1, 0}); }
 // The editor works on a shown sheet.
 void Shown(benchmark::internal::Benchmark* b) { Sizes(b, {1}); }
+void ShownLong(benchmark::internal::Benchmark* b) { LongSizes(b, {1}); }
 BENCHMARK(BM_TypedDistance)->Apply(ShownAndHidden);
+BENCHMARK(BM_TypedDistance)->Apply(ShownAndHiddenLong);
 BENCHMARK(BM_TypedTerrainLevel)->Apply(ShownAndHidden);
+BENCHMARK(BM_TypedTerrainLevel)->Apply(ShownAndHiddenLong);
 BENCHMARK(BM_TypedPipeSize)->Apply(ShownAndHidden);
+BENCHMARK(BM_TypedPipeSize)->Apply(ShownAndHiddenLong);
 BENCHMARK(BM_UndoAfterTypedDistance)->Apply(ShownAndHidden);
+BENCHMARK(BM_UndoAfterTypedDistance)->Apply(ShownAndHiddenLong);
 BENCHMARK(BM_SheetEditorMove)->Apply(Shown);
+BENCHMARK(BM_SheetEditorMove)->Apply(ShownLong);
 
 }  // namespace
 
