@@ -419,8 +419,10 @@ inline void OneEditPerRepetition(benchmark::internal::Benchmark* b, int edits) {
       ->Repetitions(edits)
       ->ReportAggregatesOnly(true)
       ->UseManualTime()
-      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+      ->ComputeStatistics("min",
+                          [](const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max",
+                          [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); })
       ->Unit(benchmark::kMillisecond);
 }
 

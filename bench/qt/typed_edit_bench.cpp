@@ -6,7 +6,7 @@
 // a row), at a node of its middle third that no edit took before, chosen by a fixed seed, with no
 // terrain point beside it (its edits ask nothing): the program has computed nothing of that profile
 // since it last left it and remembers nothing of it. The profile is made the current one as the
-// profile navigator makes it, the sheet windows closed and shown again by their buttons. The
+// profile navigator makes it. The
 // figure is the median repetition (the _median rows; _min and _max give the spread); the first
 // repetition of each benchmark follows the same edit on a profile that no measured edit takes, not
 // measured (a first edit pays for what the windows set up once). The edits:
@@ -40,6 +40,9 @@
 // profile's picture differs where the edit changes it (not for a terrain level or a pipe size).
 // TYPED_EDIT_TRACE=1 writes each edit's events of half a millisecond or more to stderr; =2 also
 // names every widget painted, with the bounds and the area of the region it painted.
+// TYPED_EDIT_PERF=CTL[,ACK]: the control fifo (and its answer fifo) of `perf record --control
+// fifo:CTL,ACK -D -1`: the recording runs only from the key to idle, so that a profile holds the
+// measured edits alone.
 // TYPED_EDIT_BUSY=1 keeps the processor busy while waiting for quiet, where it otherwise sleeps
 // between looks: the key then finds it awake, which tells the wake from idle apart from the work.
 // Arguments: points (100, 400, 1,600 and 6,400 rows of the edited profile; five edits each, three
@@ -237,6 +240,25 @@ Clock::time_point RunUntilQuiet(int timeoutMs = 10000) {
     if (Ms(app.last, now) >= kQuietMs || now > end) return app.last;
     static const bool busy = getenv("TYPED_EDIT_BUSY") != nullptr;
     if (!busy) QThread::usleep(100);
+  }
+}
+
+// The recording of `perf record --control` switched on or off (TYPED_EDIT_PERF names its fifos).
+void Recording(bool on) {
+  static const char* fifos = getenv("TYPED_EDIT_PERF");
+  if (!fifos) return;
+  const std::string names = fifos;
+  const size_t comma = names.find(',');
+  const std::string ctl = names.substr(0, comma), ack = comma == std::string::npos ? "" : names.substr(comma + 1);
+  if (FILE* out = std::fopen(ctl.c_str(), "w")) {
+    std::fputs(on ? "enable\n" : "disable\n", out);
+    std::fclose(out);
+  }
+  if (ack.empty()) return;
+  if (FILE* in = std::fopen(ack.c_str(), "r")) {
+    char answer[8];
+    (void)std::fgets(answer, sizeof answer, in);
+    std::fclose(in);
   }
 }
 
@@ -710,10 +732,9 @@ class BoxAnswerer {
 enum class DataSheet { None, Route, Segments };
 
 // The windows as the user leaves them before the edit: the profile `collector` made the current one
-// as the profile navigator makes it, with the data sheets and the sheet windows closed, the plan and
-// profile sheet windows then shown (each showing the profile) or left hidden by their buttons, then
-// the data sheet opened by its button and made the active window. `panes`: the shown sheet windows'
-// panes, the plan's first.
+// as the profile navigator makes it, with the data sheets closed, the plan and profile sheet windows
+// shown or hidden by their buttons, then the data sheet opened by its button and made the active
+// window. `panes`: the shown sheet windows' panes, the plan's first.
 struct Arranged {
   QWidget* plan = nullptr;
   QWidget* profile = nullptr;
@@ -725,8 +746,6 @@ bool Arrange(Started& program, int collector, bool windows, DataSheet sheet, Arr
   data::Program& p = program.P();
   if (!program.Show(shell::kGroupRoute, "SBTrasa", false) || !program.Show(shell::kGroupSegments, "SBOdcinki", false))
     return error = "a data sheet stays open", false;
-  if (!program.Show(shell::kGroupPlan, "SBPlan", false) || !program.Show(shell::kGroupProfile, "SBProfil", false))
-    return error = "a sheet window stays open", false;
   {
     tables::Session::ActionScope action(p.Session);
     bench::route::SelectCollector(p, kProjekt, collector);
@@ -789,10 +808,12 @@ void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt
       break;
     }
     app.Arm(panes);
+    Recording(true);
     const auto t0 = Clock::now();
     edit.Fire();
     const auto t1 = Clock::now();
     const auto idle = RunUntilQuiet();
+    Recording(false);
     app.armed = false;
     state.SetIterationTime(Ms(t0, idle) / 1000);
 
@@ -947,8 +968,16 @@ bool WithEdit(Started& program, Kind kind, int collector, bool windows, const ch
 // first of each benchmark preceded by the same edit on the warm-up profile, not measured (a first
 // edit pays for what the windows set up once).
 void MeasureFresh(benchmark::State& state, Kind kind) {
+  // A repetition skipped before its edit still goes through the loop once: the statistics over the
+  // repetitions want each to have as many iterations.
+  bool measured = false;
+  auto fail = [&](const char* error) {
+    if (!measured)
+      for (auto _ : state) state.SetIterationTime(0);
+    state.SkipWithError(error);
+  };
   Started& program = Program();
-  if (!program.Ok()) return state.SkipWithError("the program did not start over the project");
+  if (!program.Ok()) return fail("the program did not start over the project");
   const int points = int(state.range(0));
   const bool windows = state.range(1) != 0;
   const char* error = nullptr;
@@ -962,13 +991,16 @@ void MeasureFresh(benchmark::State& state, Kind kind) {
                                   RunUntilQuiet();
                                   if (!edit.Taken()) error = edit.NotTaken();
                                 });
-    if (!ready || error) return state.SkipWithError(error ? error : "the warm-up edit failed");
+    if (!ready || error) return fail(error ? error : "the warm-up edit failed");
   }
   const int collector = bench::route::Fresh().NextCollector(points);
-  if (collector == 0) return state.SkipWithError("the project has no profile of this size");
+  if (collector == 0) return fail("the project has no profile of this size");
   if (!WithEdit(program, kind, collector, windows, error,
-                [&](UserEdit& edit, const std::vector<view::qt::SheetPane*>& panes) { Measure(state, edit, panes); }))
-    state.SkipWithError(error);
+                [&](UserEdit& edit, const std::vector<view::qt::SheetPane*>& panes) {
+                  measured = true;
+                  Measure(state, edit, panes);
+                }))
+    fail(error);
 }
 
 void BM_TypedDistance(benchmark::State& state) { MeasureFresh(state, Kind::Distance); }
