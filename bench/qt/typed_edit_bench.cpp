@@ -29,7 +29,9 @@
 //     of each pane's first paint after its drawing moved on; 0 with the sheet windows hidden);
 //   - to_idle_ms: until the last event the edit set going was handled, when nothing else came for
 //     kQuietMs (the benchmark's time);
-//   - key_ms: the key's own handling (the edit with its computation and drawings).
+//   - key_ms: the key's own handling (a grid's edit posts itself and runs in a later event);
+//   - longest_event_ms: the longest event from the key to idle (for a typed edit, the edit with its
+//     computation and drawings; the rest of to_picture_ms is the panes' paints and the wake).
 // Counters per edit: paints (widget paint events, all windows), pane_paints (paints of the two
 // panes), new_drawings (panes that painted a new drawing), same_pictures (of those, pictures the
 // same as before: a drawing made again for nothing, or a change below a pixel of the plan),
@@ -58,6 +60,7 @@
 #include <QCursor>
 #include <QHashFunctions>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -144,6 +147,7 @@ class WatchedApplication : public shell::qt::Application {
     --depth_;
     last = Clock::now();
     if (traced && Ms(start, last) >= 0.5) trace.push_back({start, last, type, who});
+    if (armed && depth_ == 0) longest = std::max(longest, Ms(start, last));
     // A pane paints the drawing it holds when it paints: the first paint after the drawing moved
     // on shows the new one.
     if (paint)
@@ -174,6 +178,7 @@ class WatchedApplication : public shell::qt::Application {
       panes.push_back(watched);
     }
     paints = 0;
+    longest = 0;
     byClass.clear();
     trace.clear();
     armed = true;
@@ -208,6 +213,7 @@ class WatchedApplication : public shell::qt::Application {
   QObject* ignored = nullptr;
   std::vector<Pane> panes;
   int paints = 0;
+  double longest = 0;  // the longest event handled, in ms
   std::map<std::string, int> byClass;
   Clock::time_point last;
 
@@ -715,6 +721,11 @@ class BoxAnswerer {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       if (QWidget* box = QApplication::activeModalWidget()) {
         ++answered;
+        if (App().tracing) {
+          std::string texts;
+          for (QLabel* l : box->findChildren<QLabel*>()) texts += " | " + l->text().toStdString();
+          std::fprintf(stderr, "  box %s%s\n", box->windowTitle().toStdString().c_str(), texts.c_str());
+        }
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
       }
     });
@@ -851,6 +862,7 @@ void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt
     state.counters["to_picture_ms"] = picture;
     state.counters["to_idle_ms"] = Ms(t0, idle);
     state.counters["key_ms"] = Ms(t0, t1);
+    state.counters["longest_event_ms"] = app.longest;
     state.counters["paints"] = double(app.paints);
     state.counters["pane_paints"] = double(panePaints);
     state.counters["new_drawings"] = double(newDrawings);
