@@ -184,27 +184,81 @@ TPointFile CopyIntoPoint(const fs::path& from, const fs::path& to) {
   return file;
 }
 
-// A point's table read, refused unless its file holds what the point wrote into it before the
-// read and after it.
-tables::ParadoxData ReadPointFile(const fs::path& folder, const TPointFile& file) {
+// The size and checksum of the file at `path`; raises files::FileError.
+TPointFile FileChecksum(const fs::path& path) {
+  const int fd = OpenToRead(path);
+  const Closer closer{fd};
+  std::unique_ptr<char[]> buffer(new char[kCrcPiece]);
+  return Checksum(fd, buffer.get(), path);
+}
+
+fs::path FindPointFile(const fs::path& folder, const TPointFile& file) {
   const auto found = files::FindCaseInsensitive(folder, file.Name);
   if (!found) Fail("Punkt przywracania jest niepełny: brak pliku " + (folder / file.Name).string());
-  const auto check = [&] {
-    try {
-      const int fd = OpenToRead(*found);
-      const Closer closer{fd};
-      std::unique_ptr<char[]> buffer(new char[kCrcPiece]);
-      const TPointFile now = Checksum(fd, buffer.get(), *found);
-      if (now.Size != file.Size || now.Crc != file.Crc)
-        Fail("Plik " + found->string() + " został zmieniony po zapisaniu punktu przywracania");
-    } catch (const files::FileError& e) {
-      Fail("Nie można odczytać pliku " + found->string() + ": " + files::FailureReason(e.Code()));
-    }
+  return *found;
+}
+
+[[noreturn]] void PointFileChanged(const fs::path& found) {
+  Fail("Plik " + found.string() + " został zmieniony po zapisaniu punktu przywracania");
+}
+
+// A point's file of a table not read back refused as a read would refuse it: the point stays
+// whole or is refused whichever of its tables an undo reads.
+void CheckPointFile(const fs::path& folder, const TPointFile& file) {
+  const fs::path found = FindPointFile(folder, file);
+  try {
+    const TPointFile now = FileChecksum(found);
+    if (now.Size != file.Size || now.Crc != file.Crc) PointFileChanged(found);
+  } catch (const files::FileError& e) {
+    Fail("Nie można odczytać pliku " + found.string() + ": " + files::FailureReason(e.Code()));
+  }
+}
+
+// A point's table read once, refused unless the bytes read are what the point wrote into the file:
+// its rows are made of the very bytes checked.
+tables::ParadoxData ReadPointFile(const fs::path& folder, const TPointFile& file) {
+  const fs::path found = FindPointFile(folder, file);
+  const auto check = [&](const uint8_t* bytes, size_t size) {
+    std::vector<uint32_t> pieces;
+    for (size_t at = 0; at < size; at += kCrcPiece)
+      pieces.push_back(PieceCrc(reinterpret_cast<const char*>(bytes) + at, std::min(kCrcPiece, size - at)));
+    if (size != file.Size || Crc(pieces) != file.Crc) PointFileChanged(found);
   };
-  check();
-  tables::ParadoxData d = tables::ReadParadoxFile(*found);
-  check();
-  return d;
+  try {
+    const int fd = OpenToRead(found);
+    const Closer closer{fd};
+    // One byte more than the point wrote: a file that grew since reads as changed.
+    return tables::ReadCheckedParadoxFile(fd, static_cast<size_t>(file.Size) + 1, found.string(), check);
+  } catch (const files::FileError& e) {
+    Fail("Nie można odczytać pliku " + found.string() + ": " + files::FailureReason(e.Code()));
+  }
+}
+
+// The loaded table `file` was written from, named as it stands: its rows are the file's while it
+// keeps them. Only a table in 1250 whose rows are all in its file: a restore recodes another page
+// and a table the checkpoint could not write holds rows its file lacks.
+void NoteTable(const tables::Table* t, TPointFile& file) {
+  file.TableSerial = 0;
+  if (!t || t->Dirty() || t->CodePage() != 1250) return;
+  file.TableSerial = t->Serial();
+  file.TableChanges = t->ChangeCount();
+  file.CodePage = t->CodePage();
+  file.AutoInc = t->AutoIncValue();
+}
+
+// Whether the table still holds the rows `file` was written from, and its own file the point's
+// bytes: another program's write into the work table's file is undone by reading the table back
+// (and writing it), as a changed table is.
+bool HoldsPointRows(const tables::Table& t, const TPointFile& file, const fs::path& tableFile) {
+  if (file.TableSerial == 0 || t.Serial() != file.TableSerial || t.ChangeCount() != file.TableChanges ||
+      t.CodePage() != file.CodePage || t.AutoIncValue() != file.AutoInc)
+    return false;
+  try {
+    const TPointFile now = FileChecksum(tableFile);
+    return now.Size == file.Size && now.Crc == file.Crc;
+  } catch (const files::FileError&) {
+    return false;
+  }
 }
 
 // A table as it stood before a restore: its rows (handed back by the replacement), counter and
@@ -324,6 +378,7 @@ TPointFiles SaveRestorePointFiles(Program& p, const fs::path& folder) {
     for (const std::string& name : names) {
       const fs::path from = work.PathOf(name);
       written.push_back(CopyIntoPoint(from, folder / from.filename()));
+      NoteTable(work.Loaded(name), written.back());
     }
   } catch (...) {
     std::error_code ec;
@@ -333,10 +388,13 @@ TPointFiles SaveRestorePointFiles(Program& p, const fs::path& folder) {
   return written;
 }
 
-void RestoreRestorePointFiles(Program& p, const fs::path& folder, const TPointFiles& files) {
+void RestoreRestorePointFiles(Program& p, const fs::path& folder, TPointFiles& files) {
   tables::Database& work = p.WorkDb();
+  // A table of the point: read (data), or still holding the point's rows (kept).
   struct Read {
     tables::Table* table;
+    TPointFile* file;
+    bool kept;
     tables::ParadoxData data;
   };
   // Every file is read and checked before any table changes.
@@ -349,12 +407,17 @@ void RestoreRestorePointFiles(Program& p, const fs::path& folder, const TPointFi
       if (RequiredTable(name)) Fail("Punkt przywracania jest niepełny: brak pliku " + (folder / name).string());
       continue;
     }
+    if (tables::Table* loaded = work.Loaded(name); loaded && HoldsPointRows(*loaded, *file, work.PathOf(name))) {
+      CheckPointFile(folder, *file);
+      reads.push_back({loaded, &*file, true, {}});
+      continue;
+    }
     tables::ParadoxData d = ReadPointFile(folder, *file);
     if (!work.Exists(name)) continue;
     tables::Table& t = work.OpenTable(name);
     if (!d.schema.SameLayout(t.Schema()))
       Fail("Tabela " + (folder / file->Name).string() + " ma inny układ niż tabela robocza.");
-    reads.push_back({&t, std::move(d)});
+    reads.push_back({&t, &*file, false, std::move(d)});
   }
   // What the tables and their cursors were, so that a failed restore changes nothing.
   std::vector<KeptTable> kept;
@@ -365,6 +428,10 @@ void RestoreRestorePointFiles(Program& p, const fs::path& folder, const TPointFi
   try {
     for (; replaced < reads.size(); ++replaced) {
       Read& r = reads[replaced];
+      if (r.kept) {
+        r.table->TellCursorsReplaced();
+        continue;
+      }
       kept[replaced].rows =
           r.table->ReplaceContents(std::move(r.data.records), r.data.info.autoIncValue,
                                    static_cast<uint16_t>(text::TextCodePage(r.data.info.codePage)));
@@ -376,7 +443,7 @@ void RestoreRestorePointFiles(Program& p, const fs::path& folder, const TPointFi
     // and the files with them, so that a later save or undo keeps the user's state, not the point.
     std::string why = "Nie można zapisać tabel roboczych: " + std::string(e.what());
     for (size_t i = 0; i < replaced; ++i)
-      kept[i].table->ReplaceContents(std::move(kept[i].rows), kept[i].autoInc, kept[i].codePage);
+      if (!reads[i].kept) kept[i].table->ReplaceContents(std::move(kept[i].rows), kept[i].autoInc, kept[i].codePage);
     PutCursorsBack(places);
     try {
       work.Checkpoint();
@@ -386,6 +453,9 @@ void RestoreRestorePointFiles(Program& p, const fs::path& folder, const TPointFi
     }
     Fail(why);
   }
+  // The tables now hold the point's rows, as the checkpoint wrote them.
+  for (const Read& r : reads)
+    if (!r.kept) NoteTable(r.table, *r.file);
 }
 
 }  // namespace data

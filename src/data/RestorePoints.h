@@ -3,7 +3,9 @@
 // undo and redo. A point's files are copies of the work tables' files taken after a checkpoint,
 // files of their own (not links): nothing written into a work table's file reaches a point, nor
 // the other way. What each file held is kept with the history, and a point whose file changed
-// since (another program wrote into it) is refused, not restored. A restore reads the point's tables back into the loaded tables as one rewrite, which
+// since (another program wrote into it) is refused, not restored. A restore reads the point's tables back into the loaded tables as one rewrite (a
+// table whose rows have not changed since the point was written, and whose file still holds the
+// point's bytes, is left as it is), which
 // the table engine commits with one checkpoint, so that a crash leaves either the state before or
 // the whole point, and a checkpoint that fails puts the tables and their cursors back as they were.
 #include <array>
@@ -21,11 +23,17 @@ inline constexpr int kRestoreSlots = 9;
 // The slots' folders under the data folder: PUNKT1 .. PUNKT9.
 inline constexpr std::string_view kRestoreFolderBase = "PUNKT";
 
-// A file of a point as it was written: its name, size and checksum.
+// A file of a point as it was written: its name, size and checksum, and the loaded table whose
+// rows it holds as they stood then: the table (0: none loaded), its change count, code page and
+// counter. A table that is still those rows, its file still the point's bytes, is not read back.
 struct TPointFile {
   std::string Name;
   uint64_t Size = 0;
   uint32_t Crc = 0;
+  uint64_t TableSerial = 0;
+  uint64_t TableChanges = 0;
+  uint16_t CodePage = 0;
+  int32_t AutoInc = 0;
 };
 using TPointFiles = std::vector<TPointFile>;
 
@@ -85,12 +93,13 @@ void RelocateRememberedRows(Program& p, const TRememberedRows& rows);
 // The work tables checkpointed, and every table of the point copied into `folder` (after a check
 // that its disk has room), whose old contents go; returns what the files hold. Raises std::runtime_error with a Polish message; the folder is then left empty.
 TPointFiles SaveRestorePointFiles(Program& p, const std::filesystem::path& folder);
-// The point in `folder`, written as `files` tells, read whole, then put into the loaded work tables
-// as one action. Raises std::runtime_error with a Polish message before any table changed when a
+// The point in `folder`, written as `files` tells, read whole (a table that still holds the point's
+// rows is not read: its cursors are told as if it were), then put into the loaded work tables as
+// one action; `files` then names the tables as restored. Raises std::runtime_error with a Polish message before any table changed when a
 // file is missing, changed since it was written, damaged or of another layout, and when the tables
 // cannot be written, after they, their cursors and (disk permitting) their files were put back as
 // they were.
-void RestoreRestorePointFiles(Program& p, const std::filesystem::path& folder, const TPointFiles& files);
+void RestoreRestorePointFiles(Program& p, const std::filesystem::path& folder, TPointFiles& files);
 
 // The folder of a slot (1..9) under the data folder.
 std::filesystem::path RestoreSlotFolder(const Program& p, int slot);

@@ -744,6 +744,63 @@ TEST_F(RestorePointsTest, WritesIntoAPointOrAWorkTableReachNeitherTheOtherNorThe
   p.SetDataModified(false);
 }
 
+// A restore leaves a table that still holds a point's rows as it is: each way a table can stop
+// holding them without the history hearing of it (a write by code with no action, a restore of the
+// table in between, another program writing into the work table's file) has it read back, so that
+// undo and redo still bring back exactly the points, in memory and on disk.
+TEST_F(RestorePointsTest, ATableChangedUnseenSinceAPointIsReadBack) {
+  data::Program& p = P();
+  const auto config = [&] { return *files::FindCaseInsensitive(p.WorkFolder, "Baza11.db"); };
+  // A drawing-configuration row written straight through a cursor: no action, no data change told.
+  const auto writeConfig = [&](const std::string& text) {
+    Cursor c("unseen");
+    c.SetTable(Work(), "Baza11.db");
+    c.Open();
+    ASSERT_GT(c.RecordCount(), 0);
+    c.Edit();
+    c.FieldByName("N39").SetString(text);
+    c.Post();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> unseen;
+  } cases[] = {
+      {"a row written by code", [&] { writeConfig("poza-historia"); }},
+      {"a row written by code, the points restored both ways, a row written again",
+       [&] {
+         writeConfig("poza-historia-2");
+         ASSERT_TRUE(shell::RedoRestorePoint(p));
+         ASSERT_TRUE(shell::UndoRestorePoint(p));
+         writeConfig("poza-historia-3");
+       }},
+      {"junk written into the work table's file",
+       [&] { ASSERT_TRUE(outside::WriteJunk(config(), fs::file_size(config()) / 2)); }},
+      {"another table's file put over the work table's with cp",
+       [&] { ASSERT_TRUE(outside::CopyOver(config(), FileBytes(*files::FindCaseInsensitive(data::RestoreSlotFolder(p, 1), "Baza3.db")))); }},
+  };
+  int edits = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell::ResetRestorePoints(p);
+    ASSERT_TRUE(shell::SaveRestorePoint(p));
+    const Snapshot first = Capture(Work());
+    // Only the route and the objects change between the points: the configuration is kept.
+    ChangeData(++edits);
+    ASSERT_TRUE(shell::SaveRestorePoint(p));
+    const Snapshot second = Capture(Work());
+    ASSERT_TRUE(shell::UndoRestorePoint(p));
+    ASSERT_EQ(Difference(Capture(Work()), first), "");
+    c.unseen();
+    ASSERT_TRUE(shell::RedoRestorePoint(p));
+    EXPECT_EQ(Difference(Capture(Work()), second), "");
+    EXPECT_EQ(Difference(OnDisk(), second), "");
+    ASSERT_TRUE(shell::UndoRestorePoint(p));
+    EXPECT_EQ(Difference(Capture(Work()), first), "");
+    EXPECT_EQ(Difference(OnDisk(), first), "");
+  }
+  p.SetDataModified(false);
+}
+
 // A crash at any stage of a restore leaves the work folder holding either the state before it or
 // the whole point, never a mixture: the folder as a crash would leave it is copied at each stage
 // and opened in a session of its own.

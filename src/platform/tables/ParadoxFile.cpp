@@ -596,6 +596,29 @@ ParadoxData ReadParadoxFileInPlace(int fd, size_t measuredSize, const std::strin
   return ReadOpenTable(fd, measuredSize, nameForMessages, true);
 }
 
+ParadoxData ReadCheckedParadoxFile(int fd, size_t measuredSize, const std::string& nameForMessages,
+                                   const std::function<void(const uint8_t* bytes, size_t size)>& check) {
+  FileSource source(fd, measuredSize, nameForMessages);
+  if (source.Size() >= kBlockTableBytes) source.ReadIntoBlock();
+  if (source.Block()) {
+    check(source.Block(), source.Size());
+    return Reader(source, nameForMessages).Read();
+  }
+  // A small file, or no block to be had: its bytes read into a buffer of their own.
+  std::string bytes(source.Size(), '\0');
+  size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) CannotRead(nameForMessages, "Cannot read", errno);
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  bytes.resize(filled);
+  check(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return ReadParadoxBytes(bytes, nameForMessages);
+}
+
 void RowDeleter::operator()(uint8_t* row) const {
   if (!ReleaseBlockRow(row)) delete[] row;
 }

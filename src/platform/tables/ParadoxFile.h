@@ -3,6 +3,7 @@
 // tables in memory and writes them back at checkpoints.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
@@ -68,6 +69,11 @@ ParadoxData ReadParadoxFileInPlace(const std::filesystem::path& path);
 // read, up to the size measured.
 ParadoxData ReadParadoxFileInPlace(int fd, size_t measuredSize, const std::string& nameForMessages);
 ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForMessages);
+// The file open at `fd` read once, whole, and its bytes handed to `check` (which raises to refuse
+// them) before they are read as a table: the rows are made of exactly the bytes checked. A large
+// file's rows stay in the block it was read into, as ReadParadoxFileInPlace leaves them.
+ParadoxData ReadCheckedParadoxFile(int fd, size_t measuredSize, const std::string& nameForMessages,
+                                   const std::function<void(const uint8_t* bytes, size_t size)>& check);
 
 struct ParadoxWriteOptions {
   int32_t autoIncValue = 0;  // stored in the header

@@ -80,6 +80,9 @@ class Table {
   // code page the table had, for a caller that may have to put them back; rows that cannot be
   // recoded to 1250 are refused as by Insert, the table left as it was.
   std::vector<RecordPtr> ReplaceContents(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage = 1250);
+  // Cursors told as by ReplaceContents, the rows, their journal and the file left as they are: a
+  // restore that finds the table holding the very rows it would put in.
+  void TellCursorsReplaced() { NotifyEmptied(); }
   // Writes the table file now (atomically), always in code page 1250.
   void WriteFile(const std::filesystem::path& path) const;
 
