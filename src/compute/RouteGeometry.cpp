@@ -304,8 +304,8 @@ namespace {
 LinkRowInput ReadLinkRow(Cursor& all) {
   LinkRowInput r;
   r.Nr = all.Fields(f::Nr).AsInteger();
-  const std::string kind = all.Fields(f::ID).AsString();
-  r.Node = kind == "PZ" || kind == "PW";
+  const tables::Field& kind = all.Fields(f::ID);
+  r.Node = kind.TextEquals("PZ") || kind.TextEquals("PW");
   r.Mb = Value(all, f::Mb);
   r.Odl = Value(all, f::Odl);
   r.Pkt = all.Fields(f::Pkt).AsString();

@@ -16,7 +16,8 @@ bool HoldsValue(tables::Field& f, const tables::Value& v) {
     // An empty text stores as null in both kinds of field.
     if (s->empty()) return f.IsNull();
     if (f.IsNull()) return false;
-    if (f.Type() == tables::FieldType::Alpha) return f.AsString() == text::Utf8Truncate(*s, f.Size());
+    if (f.Type() == tables::FieldType::Alpha)
+      return f.TextEquals(std::string_view(*s).substr(0, text::Utf8PrefixBytes(*s, f.Size())));
     return false;
   }
   if (f.IsNull()) return false;

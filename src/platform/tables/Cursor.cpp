@@ -189,6 +189,14 @@ std::string Field::AsString() const {
   }
 }
 
+bool Field::TextEquals(std::string_view utf8) const {
+  if (def_.type != FieldType::Alpha) return AsString() == utf8;
+  const uint8_t* p = Data();
+  if (!p || !p[0]) return utf8.empty();
+  const AlphaBytes text = ScanAlpha(p, def_.size);
+  return text.Ascii ? text.Bytes == utf8 : text::CodePageToUtf8(CodePage(), text.Bytes) == utf8;
+}
+
 std::string Field::DisplayText() const {
   if (DisplayDecimals < 0 || IsNull()) return AsString();
   switch (def_.type) {

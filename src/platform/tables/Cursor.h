@@ -46,6 +46,9 @@ class Field {
   int32_t AsInteger() const;
   double AsFloat() const;
   std::string AsString() const;  // UTF-8; numbers in the shortest exact form with the decimal mark
+  // AsString() == utf8, without making the string where the field is text (passes that compare
+  // every row's texts before they write).
+  bool TextEquals(std::string_view utf8) const;
   bool AsBoolean() const;
   Value AsValue() const;
 

@@ -184,6 +184,36 @@ size_t Table::InsertRow(RecordPtr r, size_t at, uint8_t* completed) {
   return pos;
 }
 
+namespace {
+
+// A copy of a record in a buffer lent from `spare` and given back when done. Each copy has a
+// buffer of its own: an update's cascades may update the same table again.
+class RecordCopy {
+ public:
+  RecordCopy(std::vector<std::vector<uint8_t>>& spare, const uint8_t* from, size_t size) : spare_(spare) {
+    if (!spare_.empty()) {
+      bytes_ = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    bytes_.assign(from, from + size);
+  }
+  RecordCopy(const RecordCopy&) = delete;
+  RecordCopy& operator=(const RecordCopy&) = delete;
+  ~RecordCopy() {
+    try {
+      spare_.push_back(std::move(bytes_));
+    } catch (...) {  // no room to keep it: the next copy allocates
+    }
+  }
+  uint8_t* data() { return bytes_.data(); }
+
+ private:
+  std::vector<std::vector<uint8_t>>& spare_;
+  std::vector<uint8_t> bytes_;
+};
+
+}  // namespace
+
 size_t Table::Update(size_t index, const uint8_t* record) {
   if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
   if (codePage_ != 1250) {
@@ -201,8 +231,8 @@ size_t Table::Update(size_t index, const uint8_t* record) {
     return index;
   }
   RecodeDetails();
-  std::vector<uint8_t> old(row, row + recordSize_);
-  std::vector<uint8_t> rec(record, record + recordSize_);  // the caller's buffer may be a detail row
+  RecordCopy old(spareRecords_, row, recordSize_);
+  RecordCopy rec(spareRecords_, record, recordSize_);  // the caller's buffer may be a detail row
   record = rec.data();
   if (!Keyed() || CompareKey(row, record) == 0) {
     CheckCascades(old.data(), record);

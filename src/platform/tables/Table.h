@@ -175,6 +175,9 @@ class Table {
   bool journalled_ = true;
   std::vector<Cursor*> cursors_;
   mutable std::vector<std::unique_ptr<FieldIndex>> indexes_;
+  // Record buffers an update lends for its copies and takes back: a route row is about 4 KB, and a
+  // recomputation posts thousands of them.
+  std::vector<std::vector<uint8_t>> spareRecords_;
 };
 
 }  // namespace tables

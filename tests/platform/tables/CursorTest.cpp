@@ -562,6 +562,13 @@ TEST_F(EngineTest, TextsReadBackAtEveryLengthAndLetter) {
       i += len;
     }
     EXPECT_EQ(c.FieldByName("N11").AsString(), cut);
+    // The comparison without the string reads the same text, and no text beside it.
+    EXPECT_TRUE(c.FieldByName("N9").TextEquals(t));
+    EXPECT_FALSE(c.FieldByName("N9").TextEquals(t + "A"));
+    if (!t.empty()) EXPECT_FALSE(c.FieldByName("N9").TextEquals(t.substr(1)));
+    EXPECT_TRUE(c.FieldByName("N11").TextEquals(cut));
+    EXPECT_EQ(c.FieldByName("N11").TextEquals(t), cut == t);
+    EXPECT_TRUE(c.FieldByName("N0").TextEquals(c.FieldByName("N0").AsString()));
     c.Next();
   }
 }
