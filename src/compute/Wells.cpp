@@ -1,7 +1,6 @@
 #include "compute/Wells.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cmath>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
 
@@ -687,14 +687,8 @@ namespace {
 // values per node, nearly all of them as they were, and an assignment costs its encoding and the
 // cursor's change notices. Numbers are compared bit for bit, so that the stored bytes are the
 // ones the assignment would give.
-void SetFloat(tables::Field& f, double v) {
-  if (!f.IsNull() && std::bit_cast<uint64_t>(f.AsFloat()) == std::bit_cast<uint64_t>(v)) return;
-  f.SetFloat(v);
-}
-void SetString(tables::Field& f, const std::string& v) {
-  if (f.AsString() == v) return;
-  f.SetString(v);
-}
+void SetFloat(tables::Field& f, double v) { f.SetFloatIfDifferent(v); }
+void SetString(tables::Field& f, const std::string& v) { f.SetStringIfDifferent(v); }
 
 }  // namespace
 
@@ -722,7 +716,7 @@ void BuildWellConstruction(data::Program& p, bool axis) {
   if (route.IsEmpty()) return;  // a profile without nodes has nothing to build
   WellNodeInput in;
   ReadWellNode(route, in);
-  in.ConnectedBranch = !profile["Pkt"].AsString().empty() && profile["Profil"].AsInteger() != 0;
+  in.ConnectedBranch = !profile.Fields(data::field::Pkt).AsString().empty() && profile.Fields(data::field::Profil).AsInteger() != 0;
   in.Axis = axis;
   in.LevelAxisFraction = RouteLevelState(p).LevelAxisFraction;
   in.Well = LabelDictionary(p).WellCatalogueValues;

@@ -201,8 +201,20 @@ size_t Table::Update(size_t index, const uint8_t* record) {
     return index;
   }
   RecodeDetails();
-  std::vector<uint8_t> old(row, row + recordSize_);
-  std::vector<uint8_t> rec(record, record + recordSize_);  // the caller's buffer may be a detail row
+  std::vector<uint8_t> ownOld, ownNew;
+  const bool outer = !updating_;
+  std::vector<uint8_t>& old = outer ? updateOld_ : ownOld;
+  std::vector<uint8_t>& rec = outer ? updateNew_ : ownNew;
+  struct Reentry {
+    bool& flag;
+    bool outer;
+    ~Reentry() {
+      if (outer) flag = false;
+    }
+  } reentry{updating_, outer};
+  updating_ = true;
+  old.assign(row, row + recordSize_);
+  rec.assign(record, record + recordSize_);  // the caller's buffer may be a detail row
   record = rec.data();
   if (!Keyed() || CompareKey(row, record) == 0) {
     CheckCascades(old.data(), record);

@@ -172,6 +172,10 @@ class Table {
   bool journalled_ = true;
   std::vector<Cursor*> cursors_;
   mutable std::vector<std::unique_ptr<FieldIndex>> indexes_;
+  // Update's copies of the old and the new record, kept between calls (a pass updates every row of
+  // a profile); an update reached again from inside one takes its own.
+  std::vector<uint8_t> updateOld_, updateNew_;
+  bool updating_ = false;
 };
 
 }  // namespace tables
