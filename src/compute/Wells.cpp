@@ -1,6 +1,7 @@
 #include "compute/Wells.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cmath>
 #include <utility>
@@ -687,8 +688,14 @@ namespace {
 // values per node, nearly all of them as they were, and an assignment costs its encoding and the
 // cursor's change notices. Numbers are compared bit for bit, so that the stored bytes are the
 // ones the assignment would give.
-void SetFloat(tables::Field& f, double v) { f.SetFloatIfDifferent(v); }
-void SetString(tables::Field& f, const std::string& v) { f.SetStringIfDifferent(v); }
+void SetFloat(tables::Field& f, double v) {
+  if (!f.IsNull() && std::bit_cast<uint64_t>(f.AsFloat()) == std::bit_cast<uint64_t>(v)) return;
+  f.SetFloat(v);
+}
+void SetString(tables::Field& f, const std::string& v) {
+  if (f.AsString() == v) return;
+  f.SetString(v);
+}
 
 }  // namespace
 

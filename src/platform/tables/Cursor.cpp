@@ -329,13 +329,14 @@ bool Field::Assign(Encoder encode, bool onlyDifferent) {
     before = wide.data();
     after = wide.data() + def_.size;
   }
-  std::memcpy(before, p, def_.size);
   if (onlyDifferent) {
     std::memcpy(after, p, def_.size);
     encode(after);
     if (std::memcmp(after, p, def_.size) == 0) return false;
+    std::memcpy(before, p, def_.size);
     std::memcpy(p, after, def_.size);
   } else {
+    std::memcpy(before, p, def_.size);
     encode(p);
   }
   Changed(before);
