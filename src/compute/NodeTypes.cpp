@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compute/LabelDictionary.h"
+#include "compute/NamedFields.h"
 #include "compute/OneOf.h"
 #include "compute/PipeSizes.h"
 #include "compute/RouteLevels.h"
@@ -21,12 +22,15 @@
 #include "data/DrawingConfig.h"
 #include "data/PlaneGeometry.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
 
 namespace compute {
 
 using tables::Cursor;
+namespace field = data::field;
+namespace derived = data::derived;
 
 namespace {
 
@@ -76,35 +80,20 @@ std::optional<double> Nullable(tables::Field& f) {
   return f.AsFloat();
 }
 
-// A field of a node's or fitting object's row by name, found once per cursor: a pass asks every
-// node for the same few dozen names, and a route row has hundreds. The names are literals, told
-// apart by their address; another cursor is asked by name as usual.
-tables::Field& Named(const data::Program& p, Cursor& row, const char* name) {
-  struct Found {
-    const Cursor* cursor = nullptr;
-    uint64_t id = 0;
-    std::unordered_map<const char*, tables::Field*> fields;
-  };
-  static Found found[2];
-  const data::TDP* dp = p.DP.get();
-  if (!dp || (&row != &dp->TrasaPom && &row != &dp->ObiektyPom)) return row.FieldByName(name);
-  Found& f = found[&row == &dp->TrasaPom ? 0 : 1];
-  if (f.cursor != &row || f.id != row.FieldsId() || f.id == 0) {
-    f.cursor = &row;
-    f.id = row.FieldsId();
-    f.fields.clear();
-  }
-  if (auto it = f.fields.find(name); it != f.fields.end()) return *it->second;
-  tables::Field& field = row.FieldByName(name);
-  f.fields.emplace(name, &field);
-  return field;
+// The route row's fields beyond the rows the route and object tables share, found once per
+// cursor: a route row has hundreds of names.
+enum RouteExtraAt : size_t { kD0, kRW0, kIndex };
+tables::Field& RouteExtra(Cursor& row, RouteExtraAt at) {
+  static NamedFields fields({"_D0", "_RW0", "Index"});
+  return *fields.Of(row)[at];
 }
 
 // An entry of a type, kind or size cell: "AUTO" in any case means no entry, wherever the text
 // came from (the sheets empty it, an imported row may still hold it).
-std::string Entry(const data::Program& p, Cursor& c, const char* field) {
-  std::string s = Named(p, c, field).AsString();
-  if (text::PolishUpper(s) == "AUTO") s.clear();
+std::string Entry(tables::Field& f) {
+  std::string s = f.AsString();
+  // Only four bytes can read "AUTO" in capitals: no other letter turns into one of its four.
+  if (s.size() == 4 && text::PolishUpper(s) == "AUTO") s.clear();
   return s;
 }
 
@@ -141,7 +130,7 @@ V Kept(data::Program& p, std::optional<V>& known, Read read) {
 std::string ProjectText(data::Program& p, const char* field) {
   return Kept(p, PassState(p).projectTexts, field, [&] {
     Cursor& projects = p.DM->Projekty;
-    return HasRow(projects) ? Entry(p, projects, field) : std::string();
+    return HasRow(projects) ? Entry(projects.FieldByName(field)) : std::string();
   });
 }
 double ProjectNumber(data::Program& p, const char* field) {
@@ -169,9 +158,9 @@ bool RelativeLevelsOnlyWithAt(const data::Program& p) {
 
 void SetTextOrNull(tables::Field& f, const std::string& s) {
   if (s.empty())
-    f.Clear();
+    f.ClearIfDifferent();
   else
-    f.SetString(s);
+    f.SetStringIfDifferent(s);
 }
 
 // ---- kind rewrites ----
@@ -762,14 +751,14 @@ NodeTypeInput ReadNodeTypeInput(data::Program& p, std::string_view source) {
   Cursor& row = RowOf(p, source);
   NodeTypeInput in;
   in.RouteNode = IsRouteSource(source);
-  in.Type = Entry(p, row, "Typ");
+  in.Type = Entry(row.Fields(field::Typ));
   if (in.RouteNode && in.Type.empty()) in.Type = ProjectText(p, "Typ");
-  in.Kind = Entry(p, row, "Rodz");
+  in.Kind = Entry(row.Fields(field::Rodz));
   // The material test reads the route node for both sources, as the sheets expect.
-  in.Prefabricated = HasRow(route) && Value(Named(p, route, "Mat").AsString()) > 0;
+  in.Prefabricated = HasRow(route) && Value(route.Fields(field::Mat).AsString()) > 0;
   if (!in.RouteNode) {
-    in.RC3 = Named(p, row, "RC3").AsString();
-    in.RC4 = Named(p, row, "RC4").AsString();
+    in.RC3 = row.Fields(field::RC3).AsString();
+    in.RC4 = row.Fields(field::RC4).AsString();
   }
   return in;
 }
@@ -777,16 +766,16 @@ NodeTypeInput ReadNodeTypeInput(data::Program& p, std::string_view source) {
 void WriteNodeType(data::Program& p, std::string_view source, const NodeTypeValues& v) {
   Cursor& row = RowOf(p, source);
   EnsureEditing(row);
-  Named(p, row, "_Typ").SetString(v.Words.Type);
-  Named(p, row, "_Rodz").SetString(v.Words.Kind);
+  row.Fields(derived::Typ).SetStringIfDifferent(v.Words.Type);
+  row.Fields(derived::Rodz).SetStringIfDifferent(v.Words.Kind);
   if (IsRouteSource(source)) {
-    Named(p, row, "Stat").SetString(v.Words.System);
-    Named(p, row, "_Stat").SetString(v.Code);
+    row.Fields(field::Stat).SetStringIfDifferent(v.Words.System);
+    row.Fields(derived::Stat).SetStringIfDifferent(v.Code);
     return;
   }
-  Named(p, row, "_Stat").SetString(v.Code);
-  Named(p, row, "_Dx").SetFloat(v.Dx);
-  Named(p, row, "_Dy").SetFloat(v.Dy);
+  row.Fields(derived::Stat).SetStringIfDifferent(v.Code);
+  row.Fields(derived::Dx).SetFloatIfDifferent(v.Dx);
+  row.Fields(derived::Dy).SetFloatIfDifferent(v.Dy);
 }
 
 void NormaliseNodeType(data::Program& p, std::string_view source) {
@@ -798,10 +787,10 @@ NodeDimensionInput ReadNodeDimensionInput(data::Program& p, std::string_view sou
   Cursor& row = RowOf(p, source);
   NodeDimensionInput in;
   in.RouteNode = IsRouteSource(source);
-  in.Type = Named(p, row, "_Typ").AsString();
-  in.Kind = Named(p, row, "_Rodz").AsString();
-  in.SizeText = Entry(p, row, "Dn");
-  in.Level = Named(p, row, "RN4").AsFloat();
+  in.Type = row.Fields(derived::Typ).AsString();
+  in.Kind = row.Fields(derived::Rodz).AsString();
+  in.SizeText = Entry(row.Fields(field::Dn));
+  in.Level = row.Fields(field::RN4).AsFloat();
   in.LevelAxisFraction = AxisFraction(p);
   in.ConnectedBranch = ConnectedBranchProfile(p);
   in.HeatingNetwork = ProjectNumber(p, "Mb") == 2;
@@ -810,21 +799,21 @@ NodeDimensionInput ReadNodeDimensionInput(data::Program& p, std::string_view sou
   in.CatalogueSize = LabelDictionary(p).FittingCatalogueValues.Dn;
   in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt(p);
   if (in.RouteNode) {
-    in.Key = Named(p, row, "PZ").AsInteger();
+    in.Key = row.Fields(field::PZ).AsInteger();
     in.LastNodeKey = lastNodeKey;
-    in.System = Named(p, row, "Stat").AsString();
+    in.System = row.Fields(field::Stat).AsString();
     if (in.Type.empty()) in.Type = in.DefaultType;
-    in.D = Named(p, row, "_ODn").AsFloat();
-    in.SlopeOut = Named(p, row, "RN3").AsFloat();
-    in.SlopeIn = Named(p, row, "ORN3").AsFloat();
-    in.D0 = Nullable(Named(p, row, "_D0"));
-    in.RW0 = Nullable(Named(p, row, "_RW0"));
-    in.BottomEntry = Named(p, row, "RC2").AsString();
-    in.Terrain = Named(p, row, "RTp").AsFloat();
+    in.D = row.Fields(derived::OtherEnd(derived::Dn)).AsFloat();
+    in.SlopeOut = row.Fields(field::RN3).AsFloat();
+    in.SlopeIn = row.Fields(field::OtherEnd(field::RN3)).AsFloat();
+    in.D0 = Nullable(RouteExtra(row, kD0));
+    in.RW0 = Nullable(RouteExtra(row, kRW0));
+    in.BottomEntry = row.Fields(field::RC2).AsString();
+    in.Terrain = row.Fields(field::RTp).AsFloat();
   } else {
-    in.Key = static_cast<int64_t>(std::nearbyint(Named(p, row, "Mb").AsFloat() * 100));
-    in.D = Named(p, row, "RN2").AsFloat();
-    in.SlopeOut = in.SlopeIn = Named(p, row, "RN3").AsFloat();
+    in.Key = static_cast<int64_t>(std::nearbyint(row.Fields(field::Mb).AsFloat() * 100));
+    in.D = row.Fields(field::RN2).AsFloat();
+    in.SlopeOut = in.SlopeIn = row.Fields(field::RN3).AsFloat();
   }
   return in;
 }
@@ -832,13 +821,13 @@ NodeDimensionInput ReadNodeDimensionInput(data::Program& p, std::string_view sou
 void WriteNodeDimensions(data::Program& p, std::string_view source, const NodeDimensions& out) {
   Cursor& row = RowOf(p, source);
   EnsureEditing(row);
-  Named(p, row, "_Dn").SetFloat(out.Size);
-  Named(p, row, "_Dw").SetFloat(out.Width);
+  row.Fields(derived::Dn).SetFloatIfDifferent(out.Size);
+  row.Fields(derived::Dw).SetFloatIfDifferent(out.Width);
   if (!IsRouteSource(source)) return;
-  if (out.ClearSizeText) Named(p, row, "Dn").Clear();
-  if (out.Undersized) Named(p, row, "Stat").SetString(kUndersizedWell);
-  Named(p, row, "_Dx").SetFloat(out.RectWidth);
-  SetTextOrNull(Named(p, row, "Index"), out.Index);
+  if (out.ClearSizeText) row.Fields(field::Dn).ClearIfDifferent();
+  if (out.Undersized) row.Fields(field::Stat).SetStringIfDifferent(kUndersizedWell);
+  row.Fields(derived::Dx).SetFloatIfDifferent(out.RectWidth);
+  SetTextOrNull(RouteExtra(row, kIndex), out.Index);
 }
 
 void ComputeNodeDimensions(data::Program& p, std::string_view source, int32_t lastNodeKey) {
@@ -850,16 +839,16 @@ FittingLevelInput ReadFittingLevelInput(data::Program& p) {
   Cursor& row = p.DP->ObiektyPom;
   const TFittingCatalogueValues& cat = LabelDictionary(p).FittingCatalogueValues;
   FittingLevelInput in;
-  in.Type = Named(p, row, "_Typ").AsString();
-  in.Kind = Named(p, row, "_Rodz").AsString();
-  in.Terrain = Named(p, row, "RTp").AsFloat();
-  in.D = Named(p, row, "RN2").AsFloat();
-  in.Level = Named(p, row, "RN4").AsFloat();
+  in.Type = row.Fields(derived::Typ).AsString();
+  in.Kind = row.Fields(derived::Rodz).AsString();
+  in.Terrain = row.Fields(field::RTp).AsFloat();
+  in.D = row.Fields(field::RN2).AsFloat();
+  in.Level = row.Fields(field::RN4).AsFloat();
   in.LevelAxisFraction = AxisFraction(p);
   in.AxisLevels = ProjectNumber(p, "Kt") > 0;
   in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt(p);
-  in.TopEntry = Named(p, row, "RC1").AsString();
-  in.BottomEntry = Named(p, row, "RC2").AsString();
+  in.TopEntry = row.Fields(field::RC1).AsString();
+  in.BottomEntry = row.Fields(field::RC2).AsString();
   in.CatalogueTop = cat.RC1;
   in.CatalogueBottom = cat.RC2;
   return in;
@@ -868,8 +857,8 @@ FittingLevelInput ReadFittingLevelInput(data::Program& p) {
 void WriteFittingLevels(data::Program& p, const FittingLevels& v) {
   Cursor& row = p.DP->ObiektyPom;
   EnsureEditing(row);
-  Named(p, row, "_RC1").SetFloat(v.Top);
-  Named(p, row, "_RC2").SetFloat(v.Bottom);
+  row.Fields(derived::RC1).SetFloatIfDifferent(v.Top);
+  row.Fields(derived::RC2).SetFloatIfDifferent(v.Bottom);
 }
 
 void ComputeFittingLevels(data::Program& p) {
@@ -883,19 +872,19 @@ NodeDescriptionInput ReadNodeDescriptionInput(data::Program& p, std::string_view
   NodeDescriptionInput in;
   in.Fitting = !IsRouteSource(source);
   in.Capitals = Option(p, 27, in.Fitting ? 1 : 0);
-  in.OwnText = Named(p, row, "Ozn1").AsString();
-  in.TypeEntry = Entry(p, row, "Typ");
-  in.KindEntry = Entry(p, row, "Rodz");
-  in.SizeEntry = Entry(p, row, "Dn");
-  in.Type = Named(p, row, "_Typ").AsString();
-  in.Kind = Named(p, row, "_Rodz").AsString();
-  in.Size = Named(p, row, "_Dn").AsFloat();
-  in.BottomLevel = Named(p, row, "_RC2").AsFloat();
-  in.BottomEntry = Named(p, row, "RC2").AsString();
+  in.OwnText = row.Fields(field::Ozn1).AsString();
+  in.TypeEntry = Entry(row.Fields(field::Typ));
+  in.KindEntry = Entry(row.Fields(field::Rodz));
+  in.SizeEntry = Entry(row.Fields(field::Dn));
+  in.Type = row.Fields(derived::Typ).AsString();
+  in.Kind = row.Fields(derived::Rodz).AsString();
+  in.Size = row.Fields(derived::Dn).AsFloat();
+  in.BottomLevel = row.Fields(derived::RC2).AsFloat();
+  in.BottomEntry = row.Fields(field::RC2).AsString();
   if (in.Fitting) {
-    in.System = Named(p, row, "Stat").AsString();
-    in.Material = Named(p, row, "Mat").AsString();
-    in.SecondText = Named(p, row, "Ozn2").AsString();
+    in.System = row.Fields(field::Stat).AsString();
+    in.Material = row.Fields(field::Mat).AsString();
+    in.SecondText = row.Fields(field::Ozn2).AsString();
   }
   in.CatalogueText = labels.FittingCatalogueValues.Opis1;
   in.CatalogueBottom = labels.FittingCatalogueValues.RC2;
@@ -909,16 +898,16 @@ void WriteNodeDescriptions(data::Program& p, std::string_view source, const Node
   TLabelDictionary& labels = LabelDictionary(p);
   if (v.ClearCatalogueDescription) labels.FittingCatalogueValues.Opis1.clear();
   EnsureEditing(row);
-  Named(p, row, "_Text1").SetString(v.First[0]);
-  Named(p, row, "_Ozn1").SetString(v.First[1]);
-  Named(p, row, "_Opis1").SetString(v.First[2]);
+  row.Fields(derived::Text1).SetStringIfDifferent(v.First[0]);
+  row.Fields(derived::Ozn1).SetStringIfDifferent(v.First[1]);
+  row.Fields(derived::Opis1).SetStringIfDifferent(v.First[2]);
   labels.DictionaryReplaced = v.FirstTranslated;
   if (v.FirstTranslated) labels.NodeTextTranslated = true;
   if (IsRouteSource(source)) return;
 
-  Named(p, row, "_Text2").SetString(v.Second[0]);
-  Named(p, row, "_Ozn2").SetString(v.Second[1]);
-  Named(p, row, "_Opis2").SetString(v.Second[2]);
+  row.Fields(derived::Text2).SetStringIfDifferent(v.Second[0]);
+  row.Fields(derived::Ozn2).SetStringIfDifferent(v.Second[1]);
+  row.Fields(derived::Opis2).SetStringIfDifferent(v.Second[2]);
   labels.DictionaryReplaced = v.SecondTranslated;
   if (v.SecondTranslated) labels.SegmentTextTranslated = true;
 }
@@ -933,7 +922,7 @@ void BuildNodeDescriptions(data::Program& p, std::string_view source) {
 void UpdateFittingDescription(data::Program& p) {
   Cursor& row = p.DP->ObiektyPom;
   if (!HasRow(row)) return;
-  LookUpFittingCatalogue(p, Entry(p, row, "Typ"), Entry(p, row, "Rodz"));
+  LookUpFittingCatalogue(p, Entry(row.Fields(field::Typ)), Entry(row.Fields(field::Rodz)));
   NormaliseNodeType(p, kFittingSource);
   ComputeFittingLevels(p);
   ComputeNodeDimensions(p, kFittingSource, 0);
@@ -941,7 +930,7 @@ void UpdateFittingDescription(data::Program& p) {
   labels.NodeTextTranslated = false;
   labels.SegmentTextTranslated = false;
   BuildNodeDescriptions(p, kFittingSource);
-  Named(p, row, "ONr").SetInteger(
+  row.Fields(field::OtherEnd(field::Nr)).SetIntegerIfDifferent(
       FittingSourceMask(labels.FittingCatalogueValues, labels.NodeTextTranslated, labels.SegmentTextTranslated));
 }
 
@@ -967,21 +956,21 @@ void UpdateNodeDescription(data::Program& p, int32_t lastNodeKey) {
   NormaliseNodeType(p, kRouteSource);
   ResolvePipeDimensions(p);
 
-  std::string t = Entry(p, row, "Typ");
+  std::string t = Entry(row.Fields(field::Typ));
   if (t.empty()) t = projectType;
   if (t == "-") t.clear();
-  LookUpFittingCatalogue(p, t, Entry(p, row, "Rodz"));
-  LookUpWellCatalogue(p, WellCatalogueKey(Entry(p, row, "Dn"), labels.FittingCatalogueValues.Dn, !t.empty(),
-                                       Named(p, row, "_Typ").AsString(), p.DefaultNodeType, ProjectText(p, "Dw")));
+  LookUpFittingCatalogue(p, t, Entry(row.Fields(field::Rodz)));
+  LookUpWellCatalogue(p, WellCatalogueKey(Entry(row.Fields(field::Dn)), labels.FittingCatalogueValues.Dn, !t.empty(),
+                                       row.Fields(derived::Typ).AsString(), p.DefaultNodeType, ProjectText(p, "Dw")));
 
   BuildWellConstruction(p, ProjectNumber(p, "Kt") > 0);
   ComputeNodeDimensions(p, kRouteSource, lastNodeKey);
   // The first row of a connected branch is a copy of its parent's point: its texts stay.
-  if (Named(p, row, "Obiekt").AsInteger() <= 0 && ConnectedBranchProfile(p)) return;
+  if (row.Fields(field::Obiekt).AsInteger() <= 0 && ConnectedBranchProfile(p)) return;
 
   labels.NodeTextTranslated = false;
   BuildNodeDescriptions(p, kRouteSource);
-  Named(p, row, "ONr").SetInteger(NodeSourceMask(labels));
+  row.Fields(field::OtherEnd(field::Nr)).SetIntegerIfDifferent(NodeSourceMask(labels));
 }
 
 }  // namespace compute

@@ -36,7 +36,7 @@ bool Option(const data::Program& p, int group, int bit) {
 double MainProjectNetworkKind(data::TDM& dm) {
   Cursor& projects = dm.Projekty;
   if (!projects.Active() || projects.IsEmpty()) return 0;
-  return projects.FieldByName("Mb").AsFloat();
+  return projects.Fields(field::Mb).AsFloat();
 }
 
 // Whole millimetres of a size in metres, held inside the int32 field.
@@ -179,8 +179,8 @@ PipeDimensionInput ReadPipeDimensionInput(data::Program& p) {
   if (SegmentSizeText(in.Entry, in.NodeKey, {}).empty() && in.NodeKey > 0)
     in.DefaultSize = p.DP->AuxProfileOrProjectText(field::Dn, field::Dn);
   Cursor& profile = p.DP->ProfilePom;
-  in.ConnectedBranch = profile.Active() && !profile.IsEmpty() && !profile.FieldByName("Pkt").AsString().empty() &&
-                       profile.FieldByName("Profil").AsInteger() != 0;
+  in.ConnectedBranch = profile.Active() && !profile.IsEmpty() && !profile.Fields(field::Pkt).AsString().empty() &&
+                       profile.Fields(field::Profil).AsInteger() != 0;
   in.PressureNetwork = MainProjectNetworkKind(*p.DM) > 0;
   in.OutsideForCrossings = Option(p, 21, 2);
   if (tables::Field& odn = *f[kAtPipe]; !odn.IsNull()) in.StoredPipe = odn.AsFloat();
@@ -200,21 +200,21 @@ void WritePipeDimensions(data::Program& p, const PipeDimensions& out) {
     for (size_t i = 0; i < 5; ++i) {
       tables::Field& size = *f[kAtOutside + i];
       if (out.ClearSizes)
-        size.Clear();
+        size.ClearIfDifferent();
       else
-        size.SetFloat(sizes[i]);
+        size.SetFloatIfDifferent(sizes[i]);
     }
   }
   tables::Field& dy = *f[kAtDy];
   if (out.Dy)
-    dy.SetFloat(*out.Dy);
+    dy.SetFloatIfDifferent(*out.Dy);
   else
-    dy.Clear();
-  f[kAtOStat]->SetString("");
-  f[kAtM10]->SetInteger(out.NominalMm);
-  f[kAtTexts]->SetString(out.Descriptions[0]);
-  f[kAtTexts + 1]->SetString(out.Descriptions[1]);
-  f[kAtTexts + 2]->SetString(out.Descriptions[2]);
+    dy.ClearIfDifferent();
+  f[kAtOStat]->SetStringIfDifferent("");
+  f[kAtM10]->SetIntegerIfDifferent(out.NominalMm);
+  f[kAtTexts]->SetStringIfDifferent(out.Descriptions[0]);
+  f[kAtTexts + 1]->SetStringIfDifferent(out.Descriptions[1]);
+  f[kAtTexts + 2]->SetStringIfDifferent(out.Descriptions[2]);
   if (out.ClearCatalogueDescription) LabelDictionary(p).SegmentCatalogueValues.Opis1.clear();
 }
 

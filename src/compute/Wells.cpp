@@ -14,6 +14,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
 
@@ -722,7 +723,7 @@ void BuildWellConstruction(data::Program& p, bool axis) {
   if (route.IsEmpty()) return;  // a profile without nodes has nothing to build
   WellNodeInput in;
   ReadWellNode(route, in);
-  in.ConnectedBranch = !profile["Pkt"].AsString().empty() && profile["Profil"].AsInteger() != 0;
+  in.ConnectedBranch = !profile.Fields(data::field::Pkt).AsString().empty() && profile.Fields(data::field::Profil).AsInteger() != 0;
   in.Axis = axis;
   in.LevelAxisFraction = RouteLevelState(p).LevelAxisFraction;
   in.Well = LabelDictionary(p).WellCatalogueValues;

@@ -239,27 +239,20 @@ void Field::Changed(const uint8_t* before) {
   if (!c.details_.empty()) c.NotifyDetails(false);
 }
 
-void Field::SetValue(const Value& v) {
-  uint8_t* p = WritableData();
-  // The old bytes, for a guard that refuses the value; on the stack for all but the widest fields
-  // (code assigns fields of every row of a profile, several passes per edit).
-  uint8_t inPlace[256];
-  std::vector<uint8_t> wide;
-  uint8_t* before = inPlace;
-  if (def_.size > sizeof inPlace) {
-    wide.resize(def_.size);
-    before = wide.data();
-  }
-  std::memcpy(before, p, def_.size);
+void Field::EncodeText(uint8_t* p, std::string_view utf8) const {
+  // Every page holds ASCII as UTF-8 does: most texts written are names and numbers.
+  if (text::IsAscii(utf8)) EncodeAlphaRaw(p, def_.size, utf8);
+  else EncodeAlphaRaw(p, def_.size, text::Utf8ToCodePage(CodePage(), utf8));
+}
+
+void Field::Encode(uint8_t* p, const Value& v) const {
   if (std::holds_alternative<std::monostate>(v)) {
     ClearField(p, def_.size);
   } else {
     switch (def_.type) {
       case FieldType::Alpha:
         if (auto s = std::get_if<std::string>(&v)) {
-          // Every page holds ASCII as UTF-8 does: most texts written are names and numbers.
-          if (text::IsAscii(*s)) EncodeAlphaRaw(p, def_.size, *s);
-          else EncodeAlphaRaw(p, def_.size, text::Utf8ToCodePage(CodePage(), *s));
+          EncodeText(p, *s);
         } else if (auto i = std::get_if<int64_t>(&v)) EncodeAlphaRaw(p, def_.size, std::to_string(*i));
         else if (auto d = std::get_if<double>(&v))
           EncodeAlphaRaw(p, def_.size, text::Utf8ToCodePage(CodePage(), FloatText(*d)));
@@ -327,14 +320,81 @@ void Field::SetValue(const Value& v) {
         break;
     }
   }
-  Changed(before);
 }
 
-void Field::SetInteger(int32_t v) { SetValue(int64_t(v)); }
-void Field::SetFloat(double v) { SetValue(v); }
-void Field::SetString(std::string_view utf8) { SetValue(std::string(utf8)); }
+template <class Encoder>
+bool Field::Assign(Encoder encode, bool onlyDifferent) {
+  uint8_t* p = WritableData();
+  // The old bytes, for a guard that refuses the value, and the new ones, for the comparison; on
+  // the stack for all but the widest fields (code assigns fields of every row of a profile,
+  // several passes per edit).
+  uint8_t inPlace[2][256];
+  std::vector<uint8_t> wide;
+  uint8_t* before = inPlace[0];
+  uint8_t* after = inPlace[1];
+  if (def_.size > sizeof inPlace[0]) {
+    wide.resize(2 * size_t(def_.size));
+    before = wide.data();
+    after = wide.data() + def_.size;
+  }
+  if (onlyDifferent) {
+    std::memcpy(after, p, def_.size);
+    encode(after);
+    if (std::memcmp(after, p, def_.size) == 0) return false;
+    std::memcpy(before, p, def_.size);
+    std::memcpy(p, after, def_.size);
+  } else {
+    std::memcpy(before, p, def_.size);
+    encode(p);
+  }
+  Changed(before);
+  return true;
+}
+
+void Field::SetValue(const Value& v) {
+  Assign([&](uint8_t* p) { Encode(p, v); }, false);
+}
+
+void Field::SetInteger(int32_t v) {
+  if (def_.type == FieldType::Long) {
+    Assign([&](uint8_t* p) { EncodeLong(p, v); }, false);
+    return;
+  }
+  SetValue(int64_t(v));
+}
+void Field::SetFloat(double v) {
+  if (def_.type == FieldType::Number) {
+    Assign([&](uint8_t* p) { EncodeNumber(p, v); }, false);
+    return;
+  }
+  SetValue(v);
+}
+void Field::SetString(std::string_view utf8) {
+  if (def_.type == FieldType::Alpha) {
+    Assign([&](uint8_t* p) { EncodeText(p, utf8); }, false);
+    return;
+  }
+  SetValue(std::string(utf8));
+}
 void Field::SetBoolean(bool v) { SetValue(v); }
 void Field::Clear() { SetValue(std::monostate{}); }
+
+bool Field::SetStringIfDifferent(std::string_view utf8) {
+  if (def_.type == FieldType::Alpha) return Assign([&](uint8_t* p) { EncodeText(p, utf8); }, true);
+  const Value v = std::string(utf8);
+  return Assign([&](uint8_t* p) { Encode(p, v); }, true);
+}
+bool Field::SetFloatIfDifferent(double v) {
+  if (def_.type == FieldType::Number) return Assign([&](uint8_t* p) { EncodeNumber(p, v); }, true);
+  return Assign([&](uint8_t* p) { Encode(p, v); }, true);
+}
+bool Field::SetIntegerIfDifferent(int32_t v) {
+  if (def_.type == FieldType::Long) return Assign([&](uint8_t* p) { EncodeLong(p, v); }, true);
+  return Assign([&](uint8_t* p) { Encode(p, int64_t(v)); }, true);
+}
+bool Field::ClearIfDifferent() {
+  return Assign([&](uint8_t* p) { ClearField(p, def_.size); }, true);
+}
 
 // ---------------------------------------------------------------- Cursor: life cycle
 

@@ -60,6 +60,13 @@ class Field {
   void SetBoolean(bool v);
   void SetValue(const Value& v);
   void Clear();  // null
+  // As the assignments above, except that a value whose bytes the buffer holds already is not
+  // assigned again (no OnChange, no notice); a pass that writes every row of a profile mostly
+  // writes what is there. Gives whether the value was assigned.
+  bool SetStringIfDifferent(std::string_view utf8);
+  bool SetFloatIfDifferent(double v);
+  bool SetIntegerIfDifferent(int32_t v);
+  bool ClearIfDifferent();
 
   std::function<void(Field&)> OnChange;
 
@@ -83,6 +90,13 @@ class Field {
   // The page of the field's text: the table's; calculated fields, kept by the cursor, in 1250.
   uint16_t CodePage() const;
   void Changed(const uint8_t* before);  // the field's bytes before the assignment
+  // The value's bytes as an assignment stores them, into `p` (the field's width).
+  void Encode(uint8_t* p, const Value& v) const;
+  void EncodeText(uint8_t* p, std::string_view utf8) const;
+  // An assignment whose bytes `encode` writes into the field's width: stored and told as SetValue
+  // does; with `onlyDifferent`, nothing happens when they are the bytes there already.
+  template <class Encoder>
+  bool Assign(Encoder encode, bool onlyDifferent);
 
   Cursor* owner_;
   FieldDef def_;

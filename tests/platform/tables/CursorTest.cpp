@@ -344,6 +344,105 @@ TEST_F(EngineTest, FieldChangeEventFiresOnEveryCodeAssignment) {
   EXPECT_THROW(c.FieldByName("N8").SetFloat(1), DatabaseError);
 }
 
+// An assignment "if different" stores exactly what the plain assignment stores, and is left out
+// (no OnChange, no notice) only where those bytes are in the buffer already: null is not 0 nor
+// -0, a text is compared as it is stored (cut to the width, in the table's page).
+TEST_F(EngineTest, AssignmentsOfTheBytesHeldAreLeftOutAndOthersStoreAsThePlainOnes) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  enum class Call { Text, Number, Whole, Null };
+  const std::string fifteen(15, 'x'), twenty(20, 'x');
+  const struct Case {
+    const char* what;
+    int field;             // 4 N8 number, 5 N9 text(15), 6 N10 whole number
+    Value held;            // monostate: null
+    Call call;
+    std::string text;
+    double number = 0;
+    int32_t whole = 0;
+    bool assigned;
+  } cases[] = {
+      {"the same number", 4, 12.5, Call::Number, "", 12.5, 0, false},
+      {"another number", 4, 12.5, Call::Number, "", 12.25, 0, true},
+      {"0 over null", 4, std::monostate{}, Call::Number, "", 0.0, 0, true},
+      {"-0 over 0", 4, 0.0, Call::Number, "", -0.0, 0, true},
+      {"null over 0", 4, 0.0, Call::Null, "", 0, 0, true},
+      {"null over null", 4, std::monostate{}, Call::Null, "", 0, 0, false},
+      {"a number's text, the number held", 4, 7.0, Call::Text, "7", 0, 0, false},
+      {"the same text", 5, std::string("abc"), Call::Text, "abc", 0, 0, false},
+      {"another text", 5, std::string("abc"), Call::Text, "abd", 0, 0, true},
+      {"a text cut to what is held", 5, fifteen, Call::Text, twenty, 0, 0, false},
+      {"an empty text over null", 5, std::monostate{}, Call::Text, "", 0, 0, false},
+      {"an empty text over a text", 5, std::string("abc"), Call::Text, "", 0, 0, true},
+      {"the same Polish letters", 5, std::string("żółw Ćma"), Call::Text, "żółw Ćma", 0, 0, false},
+      {"another Polish letter", 5, std::string("żółw"), Call::Text, "żółć", 0, 0, true},
+      {"the same whole number", 6, int64_t(7), Call::Whole, "", 0, 7, false},
+      {"another whole number", 6, int64_t(7), Call::Whole, "", 0, 8, true},
+      {"0 over null, whole", 6, std::monostate{}, Call::Whole, "", 0, 0, true},
+      {"a whole number into a text", 5, std::string("42"), Call::Whole, "", 0, 42, false},
+  };
+  Cursor c("Profile");
+  c.SetTable(*db, "Prof.db");
+  c.Open();
+  Table& t = *c.GetTable();
+  int64_t key = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    // Two rows holding the same value: the first takes the "if different" call, the second the
+    // plain one.
+    size_t rows[2];
+    for (size_t& row : rows) {
+      c.AppendRecord({++key, int64_t(1), int64_t(0), int64_t(0)});
+      c.Edit();
+      c.Fields(k.field).SetValue(k.held);
+      c.Post();
+      row = c.RowIndex();
+    }
+    int told = 0;
+    c.Fields(k.field).OnChange = [&](Field&) { ++told; };
+    c.GotoRowIndex(rows[0]);
+    c.Edit();
+    Field& f = c.Fields(k.field);
+    bool assigned = false;
+    switch (k.call) {
+      case Call::Text: assigned = f.SetStringIfDifferent(k.text); break;
+      case Call::Number: assigned = f.SetFloatIfDifferent(k.number); break;
+      case Call::Whole: assigned = f.SetIntegerIfDifferent(k.whole); break;
+      case Call::Null: assigned = f.ClearIfDifferent(); break;
+    }
+    EXPECT_EQ(assigned, k.assigned);
+    EXPECT_EQ(told, k.assigned ? 1 : 0);
+    EXPECT_EQ(c.Modified(), k.assigned);
+    c.Post();
+    c.GotoRowIndex(rows[1]);
+    c.Edit();
+    switch (k.call) {
+      case Call::Text: f.SetString(k.text); break;
+      case Call::Number: f.SetFloat(k.number); break;
+      case Call::Whole: f.SetInteger(k.whole); break;
+      case Call::Null: f.Clear(); break;
+    }
+    c.Post();
+    c.Fields(k.field).OnChange = nullptr;
+    const uint32_t at = t.Offsets()[static_cast<size_t>(k.field)];
+    const uint16_t size = t.Schema().fields[static_cast<size_t>(k.field)].size;
+    EXPECT_EQ(std::vector<uint8_t>(t.Row(rows[0]) + at, t.Row(rows[0]) + at + size),
+              std::vector<uint8_t>(t.Row(rows[1]) + at, t.Row(rows[1]) + at + size));
+  }
+
+  // A handler that refuses a different value leaves the old one, as with the plain assignment.
+  c.First();
+  c.Edit();
+  c.Fields(4).OnChange = [](Field& f) {
+    if (f.AsFloat() < 0) throw SilentAbort();
+  };
+  c.Fields(4).SetFloat(3);
+  EXPECT_THROW(c.Fields(4).SetFloatIfDifferent(-1), SilentAbort);
+  EXPECT_EQ(c.Fields(4).AsFloat(), 3);
+  c.Cancel();
+  // Outside the edit state it is an error, as the plain assignment is, even for the value held.
+  EXPECT_THROW(c.Fields(4).SetFloatIfDifferent(c.Fields(4).AsFloat()), DatabaseError);
+}
+
 // ---------------------------------------------------------------- ends of the table
 
 TEST_F(EngineTest, EofAndBofAtBothEnds) {

@@ -835,6 +835,52 @@ TEST_F(EngineTest, AnUpdateJournalsOnlyTheBytesItChangedAndReplaysOverTheRow) {
   EXPECT_EQ(RowTexts(replayed, "Baza31.DB"), RowTexts(*db, "Baza31.DB"));
 }
 
+// Two changed bytes of a row go into the journal as one run while fewer bytes than a run's header
+// (8) stand between them, else as two: an entry grows by the bytes between them up to that
+// distance and by a second header past it, wherever the bytes lie against the row's eight-byte
+// words. The journal replays every case to the rows as posted.
+TEST_F(EngineTest, ChangedBytesCloserThanARunHeaderShareOneRun) {
+  Table& wide = db->CreateTable("Wide.db", WideSchema());
+  Cursor c("wide");
+  c.SetTable(*db, "Wide.db");
+  c.Open();
+  constexpr int kFirst = 1, kLast = 20;
+  {
+    Session::ActionScope act(*session);
+    AddWideRows(wide, 0, 8 * (kLast - kFirst + 1));
+  }
+  session->Checkpoint();
+  int key = 0;
+  for (int align = 0; align < 8; ++align) {
+    std::vector<uint64_t> grew;
+    for (int distance = kFirst; distance <= kLast; ++distance) {
+      SCOPED_TRACE("offset " + std::to_string(100 + align) + ", distance " + std::to_string(distance));
+      std::string text(200, 'b');  // field A as AddWideRows wrote it
+      text[static_cast<size_t>(100 + align)] = 'X';
+      text[static_cast<size_t>(100 + align + distance)] = 'Y';
+      const uint64_t before = db->JournalSize();
+      {
+        Session::ActionScope act(*session);
+        ASSERT_TRUE(c.FindKey({int64_t(key++)}));
+        c.Edit();
+        c.FieldByName("A").SetString(text);
+        c.Post();
+      }
+      grew.push_back(db->JournalSize() - before);
+    }
+    for (int distance = kFirst; distance <= kLast; ++distance) {
+      const uint64_t extra = distance <= 8 ? uint64_t(distance - 1) : 8;  // the bytes between, or a header
+      EXPECT_EQ(grew[static_cast<size_t>(distance - kFirst)], grew[0] + extra)
+          << "offset " << 100 + align << ", distance " << distance;
+    }
+  }
+  fs::path crashed = folder.parent_path() / (folder.filename().string() + "-runs");
+  CopyFolder(folder, crashed);
+  Session after;
+  Database& replayed = after.Open(crashed);
+  EXPECT_EQ(RowTexts(replayed, "Wide.db"), RowTexts(*db, "Wide.db"));
+}
+
 // A child process posts edits and reports each completed action; it is killed at a random moment.
 // Every reported action must be there after reopening, and the tables must read cleanly.
 TEST(EngineCrash, KilledWriterLosesNoCompletedAction) {
