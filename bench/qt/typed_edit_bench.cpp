@@ -4,7 +4,9 @@
 // of 6,400 points after them, under a project of its own. Each repetition of a benchmark is one
 // edit on a profile the process has not edited before it (the sizes' profiles in turn, none twice in
 // a row), at a node of its middle third that no edit took before, chosen by a fixed seed, with no
-// terrain point beside it (its edits ask nothing): the program has computed nothing of that profile
+// terrain point on the segment after it (its edits ask nothing; QuietMiddleNodeRows reads the
+// profile's terrain points from its table, which the route grid does not show): the program has
+// computed nothing of that profile
 // since it last left it and remembers nothing of it. The profile is made the current one as the
 // profile navigator makes it. The
 // figure is the median repetition (the _median rows; _min and _max give the spread); the first
