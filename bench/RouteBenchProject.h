@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "BenchProgram.h"
@@ -349,19 +350,51 @@ inline int MiddleNodeRow(Cursor& route) {
   return nodes.empty() ? 0 : nodes[nodes.size() / 2];
 }
 
+// The chainages of the rows of the profile `route` shows that are not nodes (terrain points):
+// the route grid shows the nodes alone unless its terrain preview is on, so the profile's rows are
+// read from its table.
+inline std::vector<double> PointChainages(Cursor& route) {
+  std::vector<double> out;
+  tables::Table* table = route.GetTable();
+  if (!table || !table->Db() || route.IsEmpty()) return out;
+  route.First();
+  std::vector<Value> profile;
+  for (int k : {f::Projekt, f::Kolektor, f::Profil, f::Trasa}) profile.push_back(int64_t{route.Fields(k).AsInteger()});
+  Cursor rows("points");
+  rows.SetTable(*table->Db(), table->FileName());
+  rows.Open();
+  for (rows.FindNearest(profile); !rows.Eof(); rows.Next()) {
+    bool same = true;
+    for (size_t k = 0; k < profile.size(); ++k) same = same && int64_t{rows.Fields(int(k)).AsInteger()} == std::get<int64_t>(profile[k]);
+    if (!same) break;
+    const std::string id = rows.Fields(f::ID).AsString();
+    if (id != "PZ" && id != "PW") out.push_back(rows.Fields(f::Mb).AsFloat());
+  }
+  return out;
+}
+
 // The rows, in the selected profile's grid, of the nodes in the middle third of its nodes whose
-// edits ask nothing: nodes lie right before and after them, no terrain point (an edit of a node's
-// distance moves the terrain points beside it one by one, some after a question).
+// edits ask nothing: nodes lie right before and after them in the grid, and no terrain point lies
+// on the segment that follows them (an edit of a node's distance or place asks, point by point,
+// whether to move the terrain points of that segment).
 inline std::vector<int> QuietMiddleNodeRows(Cursor& route) {
   std::vector<bool> node;
-  for (route.First(); !route.Eof(); route.Next()) node.push_back(route.Fields(f::ID).AsString() == "PZ");
+  std::vector<double> chainage;
+  for (route.First(); !route.Eof(); route.Next()) {
+    node.push_back(route.Fields(f::ID).AsString() == "PZ");
+    chainage.push_back(route.Fields(f::Mb).AsFloat());
+  }
+  const std::vector<double> points = PointChainages(route);
+  auto pointAfter = [&](size_t r) {
+    return std::any_of(points.begin(), points.end(), [&](double mb) { return mb >= chainage[r] && mb <= chainage[r + 1]; });
+  };
   std::vector<int> nodes;
   for (size_t r = 0; r < node.size(); ++r)
     if (node[r]) nodes.push_back(static_cast<int>(r));
   std::vector<int> rows;
   for (size_t i = nodes.size() / 3; i < nodes.size() * 2 / 3; ++i) {
     const size_t r = static_cast<size_t>(nodes[i]);
-    if (r > 0 && r + 1 < node.size() && node[r - 1] && node[r + 1]) rows.push_back(nodes[i]);
+    if (r > 0 && r + 1 < node.size() && node[r - 1] && node[r + 1] && !pointAfter(r)) rows.push_back(nodes[i]);
   }
   return rows;
 }

@@ -4,7 +4,9 @@
 // of 6,400 points after them, under a project of its own. Each repetition of a benchmark is one
 // edit on a profile the process has not edited before it (the sizes' profiles in turn, none twice in
 // a row), at a node of its middle third that no edit took before, chosen by a fixed seed, with no
-// terrain point beside it (its edits ask nothing): the program has computed nothing of that profile
+// terrain point on the segment after it (its edits ask nothing; QuietMiddleNodeRows reads the
+// profile's terrain points from its table, which the route grid does not show): the program has
+// computed nothing of that profile
 // since it last left it and remembers nothing of it. The profile is made the current one as the
 // profile navigator makes it. The
 // figure is the median repetition (the _median rows; _min and _max give the spread); the first
@@ -39,7 +41,8 @@
 // Return). The label names the classes painted, per edit. Outside the timing, every edit is
 // checked: the route row holds what was typed (the undo: the distance before the edit; the move:
 // the node went the way it was pointed), a shown pane whose drawing moved on painted it, and the
-// profile's picture differs where the edit changes it (not for a terrain level or a pipe size).
+// profile's picture differs where the edit changes it (not for a terrain level or a pipe size); each
+// check has its own error.
 // TYPED_EDIT_TRACE=1 writes each edit's events of half a millisecond or more to stderr; =2 also
 // names every widget painted, with the bounds and the area of the region it painted.
 // TYPED_EDIT_PERF=CTL[,ACK]: the control fifo (and its answer fifo) of `perf record --control
@@ -842,14 +845,14 @@ void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt
     // from the one before where the edit changes it. The plan's may not: a metre can be less than a
     // pixel of the plan (counted in same_pictures).
     double picture = 0;
-    bool missed = false;
+    bool missed = false, unchanged = false;
     long panePaints = 0, newDrawings = 0, samePictures = 0, waitPanel = 0;
     for (size_t i = 0; i < app.panes.size(); ++i) {
       const auto& pane = app.panes[i];
       const bool moved = pane.pane->Sheet().Generation != pane.generation;
       const bool same = Fingerprint(pane.pane->Picture()) == before[i];
       if ((moved || i == 1 || edit.ChangesPictures()) && !pane.done) missed = true;
-      if (i == 1 && edit.ChangesPictures() && same) missed = true;
+      if (i == 1 && edit.ChangesPictures() && same) unchanged = true;
       if (pane.done) {
         picture = std::max(picture, Ms(t0, pane.at));
         ++newDrawings;
@@ -881,6 +884,10 @@ void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt
     }
     if (missed) {
       state.SkipWithError("a shown pane did not paint the new drawing");
+      break;
+    }
+    if (unchanged) {
+      state.SkipWithError("the profile's picture did not change where the edit changes it");
       break;
     }
   }

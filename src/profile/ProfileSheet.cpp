@@ -9,6 +9,7 @@
 #include "data/ControlNames.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/Table.h"
@@ -42,6 +43,17 @@ bool ProfileOfRow(const tables::Table& t, const uint8_t* row, TPlanChanges::Prof
 
 // The descriptions of the profile drawing, written again with every profile preview.
 constexpr std::string_view kDescriptionsTable = "baza5.db";
+
+// A project row whose only change is the profile it remembers as current (its Trasa), which every
+// step to another profile writes: the plan draws nothing of it.
+bool OnlyRememberedProfileChanged(const tables::Table& t, const uint8_t* before, const uint8_t* after) {
+  if (!before || !after || !text::EqualsIgnoreCase(t.FileName(), "baza1.db")) return false;
+  const auto& at = t.Offsets();
+  constexpr size_t remembered = data::field::Trasa;
+  if (at.size() < remembered + 2) return false;
+  const uint32_t from = at[remembered], to = at[remembered + 1];
+  return std::equal(before, before + from, after) && std::equal(before + to, before + t.RecordSize(), after + to);
+}
 
 }  // namespace
 
@@ -82,6 +94,7 @@ TProfileSheet::TProfileSheet(data::Program& program, view::TFormView& profileVie
     if (PlanChanges.All) return;
     // The plan draws nothing of the descriptions.
     if (text::EqualsIgnoreCase(t.FileName(), kDescriptionsTable)) return;
+    if (OnlyRememberedProfileChanged(t, before, after)) return;
     TPlanChanges::Profile b{}, a{};
     const bool keyed = (before || after) && (!before || ProfileOfRow(t, before, b)) && (!after || ProfileOfRow(t, after, a));
     if (!keyed) {

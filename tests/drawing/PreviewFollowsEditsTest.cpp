@@ -10,6 +10,7 @@
 
 #include "../profile/ProfileFixture.h"
 #include "data/Program.h"
+#include "edit/CurrentProfile.h"
 #include "edit/DrawingViews.h"
 #include "edit/Install.h"
 #include "data/ControlNames.h"
@@ -17,6 +18,7 @@
 #include "data/RowFields.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
+#include "plan/PlanNodes.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
 
@@ -192,6 +194,44 @@ TEST_F(PreviewFollowsEdits, AnEditRedrawsOnlyItsProfileOnThePlan) {
     edit::RegeneratePlanViewOfChanges(data::App(), shell, 1, false);
   }
   EXPECT_EQ(entries, (std::set<int>{1, 2}));
+}
+
+// A step to another profile writes the profile the project remembers into the project row; the
+// plan draws nothing of it, so the first edit after the step still draws its own entry alone, and
+// the plan is the one a whole regeneration draws.
+TEST_F(PreviewFollowsEdits, AnEditAfterAStepToAnotherProfileRedrawsOnlyThatProfileOnThePlan) {
+  AddNet(2, 0, 0, {{"E", 0, 50}, {"F", 60, 50}, {"G", 120, 80}});
+  RecalculateWholeNetwork();
+  On(1);
+  EndTestAction();
+  edit::RegeneratePlanView(data::App(), shell, 0, true);
+
+  // The step, as the profile navigator makes it.
+  On(2);
+  edit::RememberCurrentProfile(P());
+  edit::ApplyCurrentProfile(P(), shell);
+  EndTestAction();
+  ASSERT_EQ(P().DM->Projekty.Fields(data::field::Trasa).AsInteger(), P().DM->Profile.Fields(data::field::Wersja).AsInteger());
+
+  // Which entries the edit draws nodes into, the nodes drawn as ever.
+  std::set<int> entries;
+  {
+    drawing::ScopedPlanContent recorded(
+        data::App(), {.Node = [&](uint8_t mode, int group, int entry, int i, double firstAz, double dn) {
+          entries.insert(entry);
+          plan::DrawPlanNode(*sheet, mode, group, entry, i, firstAz, dn);
+        }});
+    tables::Cursor& route = P().DM->Trasa;
+    route.Last();
+    ASSERT_EQ(route.Fields(data::field::Pkt).AsString(), "G");
+    route.Edit();
+    route.Fields(data::field::Odl).SetFloat(route.Fields(data::field::Odl).AsFloat() + 5);
+    route.Post();
+  }
+  EXPECT_EQ(entries, (std::set<int>{2}));
+  const std::string incremental = Snapshot(planView);
+  edit::RegeneratePlanView(data::App(), shell, 0, true);
+  EXPECT_EQ(incremental, Snapshot(planView));
 }
 
 }  // namespace
