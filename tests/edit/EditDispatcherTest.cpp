@@ -184,7 +184,7 @@ TEST_F(EditDispatcherTest, EachFieldLeavesTheProfileAsAWholeRecalculation) {
     if (c.effect) c.effect();
     ExpectNoGuardLeft();
     EXPECT_FALSE(shell.WaitNoticeShown());
-    EXPECT_EQ(compute::RecalcFlags(P()).RegenerateAll, 0);  // cleared after the edit
+    EXPECT_EQ(LastEntryEdit().Recalc.RegenerateAll, 0);  // cleared at the edit's end
     ExpectAsWholeRecalculation();
   }
 }
@@ -360,7 +360,6 @@ TEST_F(EditDispatcherTest, AnAbortedEditLeavesNoGuardAndTheNextEditRuns) {
   EXPECT_EQ(Route().RecordCount(), rows);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(P().CarryOver.RouteModelSpatial, 0);
-  EXPECT_EQ(compute::RecalcFlags(P()).RegenerateAll, 0);
   ExpectNoGuardLeft();
 
   ASSERT_TRUE(RowNamed(Route(), "S3"));
@@ -393,13 +392,12 @@ TEST_F(EditDispatcherTest, AnAppendedPointLeavesTheItemsUnlessComputedFromTheEnd
     Select(1);
     P().CarryOver.AppendAtEnd = 1;
     P().CarryOver.RouteSlots[1].Nr = 0;
-    data::TRouteEditScope edit(P());  // the flags are the edit's
-    compute::ClearRecalcFlags(P());
-    compute::RecalcFlags(P()).LevelChanged = 1;
+    data::TRouteEdit edit;  // the flags are the edit's
+    edit.Recalc.LevelChanged = 1;
     {
       datatest::Busy busy(P());
       tables::Session::ActionScope action(P().Session);
-      edit::UpdateProfileRun(P(), ui::Shell(), field::Odl);
+      edit::UpdateProfileRun(P(), edit, ui::Shell(), field::Odl);
     }
     EXPECT_EQ(RouteNumber("t1", field::RN4) != 0, fromEnd) << "the items placed again";
     EXPECT_EQ(BranchNumber("B1", field::RN4) != 0, fromEnd) << "the branch traced";
