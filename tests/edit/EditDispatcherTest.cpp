@@ -236,6 +236,45 @@ TEST_F(EditDispatcherTest, ARefusedNameKeepsTheOldOneAndComputesNothing) {
   ExpectNoGuardLeft();
 }
 
+// The steps of one edit hand each other its state: what an earlier step noted decides what a later
+// one does. A terrain entry at a node marks the edit's terrain changed, so the profile run traces
+// the branch at that node; the edited node and the profile's last key, noted before the geometry,
+// make the length change move the nodes after the edited one.
+TEST_F(EditDispatcherTest, AnEditsLaterStepsSeeWhatItsEarlierStepsNoted) {
+  struct Case {
+    const char* what;
+    const char* node;
+    int field;
+    Value value;
+    std::function<void()> expect;
+  } cases[] = {
+      {"the terrain changed: the branch is traced", "S3", 52, 102.0,
+       [this] {
+         EXPECT_NEAR(RouteNumber("S3", field::RTi), 102, 1e-9);
+         EXPECT_NEAR(BranchNumber("S3", field::RTi), 102, 1e-9) << "the branch's start follows its point";
+       }},
+      {"the edited node and the last key: the nodes after it move", "S2", field::Odl, 60.0,
+       [this] {
+         EXPECT_NEAR(RouteNumber("S3", field::Mb), 110, 1e-9);
+         EXPECT_NEAR(RouteNumber("S4", field::Mb), 160, 1e-9);
+         EXPECT_NEAR(BranchNumber("B1", field::X), 110, 1e-6) << "the branch moved with its point";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(AddBranchAt("S3"));
+    P().Controls.SetChecked(ctl::FormMain.RBProfileAll, true);
+    ASSERT_TRUE(RowNamed(Route(), c.node));
+    EXPECT_TRUE(Enter(Route(), c.field, c.value));
+    c.expect();
+    const compute::TRecalcFlags& f = LastEntryEdit().Recalc;
+    EXPECT_EQ(f.RegenerateAll + f.TerrainChanged + f.LevelChanged, 0) << "the flags are cleared at the edit's end";
+    ExpectNoGuardLeft();
+  }
+}
+
 // With the local scope, a level change leaves the branches as they were and says so; a move of
 // a node is carried into them all the same, and the scope "wszystkie" carries every edit through.
 TEST_F(EditDispatcherTest, TheLocalScopeLeavesTheBranchesAndWarns) {
