@@ -135,7 +135,8 @@ class Network {
     }
     Select();
     tables::Session::ActionScope action(p.Session);
-    compute::AnalyseNetworkStructure(p, ui::Shell(), true);
+    data::TRouteEdit edit;
+    compute::AnalyseNetworkStructure(p, edit, ui::Shell(), true);
     compute::LoadLabelDictionary(p);
     // A first full computation of collector 1 and its branches.
     p.DP->LocateProfile(1, 0, 0);
@@ -144,7 +145,7 @@ class Network {
     compute::UpdateComparisonLevel(p);
     compute::RecalculateRouteLevels(p, ui::Shell(), 3);
     p.DP->TrasaPom.First();
-    compute::TraceProfileRun(p, ui::Shell(), true, false);
+    compute::TraceProfileRun(p, edit, ui::Shell(), true, false);
   }
   ~Network() {
     program_.reset();
@@ -187,7 +188,8 @@ class Network {
     p.BusyFlag = true;
     route.Edit();
     route.Fields(n).SetValue(v);
-    edit::RecomputeAfterNodeEdit(p, ui::Shell(), n, "Trasa", false);
+    data::TRouteEdit routeEdit;
+    edit::RecomputeAfterNodeEdit(p, routeEdit, ui::Shell(), n, "Trasa", false);
   }
 
  private:
@@ -274,7 +276,8 @@ void BM_AnalyseNetworkStructure(benchmark::State& state) {
   for (auto _ : state) {
     tables::Session::ActionScope action(p.Session);
     net.Select();
-    compute::AnalyseNetworkStructure(p, ui::Shell(), true);
+    data::TRouteEdit edit;
+    compute::AnalyseNetworkStructure(p, edit, ui::Shell(), true);
   }
   state.counters["profiles"] = kProfiles;
 }
@@ -307,7 +310,8 @@ void BM_AnalyseNetworkStructureRenumbering(benchmark::State& state) {
     state.ResumeTiming();
     tables::Session::ActionScope action(p.Session);
     net.SelectProject();
-    compute::AnalyseNetworkStructure(p, ui::Shell(), true);
+    data::TRouteEdit edit;
+    compute::AnalyseNetworkStructure(p, edit, ui::Shell(), true);
   }
   state.counters["profiles"] = kProfiles;
 }

@@ -25,6 +25,7 @@
 #include "data/MainCursorSet.h"
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
+#include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "edit/Install.h"
 #include "edit/ProfileRecalculation.h"
@@ -144,7 +145,8 @@ class Projects {
     }
     tables::Session::ActionScope action(p.Session);
     SelectProject(large);
-    compute::AnalyseNetworkStructure(p, ui::Shell(), true);
+    data::TRouteEdit edit;
+    compute::AnalyseNetworkStructure(p, edit, ui::Shell(), true);
     compute::LoadLabelDictionary(p);
   }
 

@@ -196,7 +196,7 @@ void BM_MiddleNodeDistanceEdit(benchmark::State& state) {
     const uint64_t before = p.WorkDb().JournalSize();
     {
       tables::Session::ActionScope action(p.Session);
-      data::TRouteEditScope edit(p);
+      data::TRouteEdit edit;
       p.BusyFlag = true;
       nodes.First();
       nodes.MoveBy(middle);
@@ -209,12 +209,12 @@ void BM_MiddleNodeDistanceEdit(benchmark::State& state) {
       const int32_t nr = nodes.Fields(f::Nr).AsInteger();
       compute::LinkRouteSegments(p);
       nodes.Last();
-      data::RouteEdit(p).RouteLastKey = nodes.Fields(f::PZ).AsInteger();
+      edit.RouteLastKey = nodes.Fields(f::PZ).AsInteger();
       dp.LocateTrasaPomByNr(nr);
-      data::RouteEdit(p).EditedNodeKey = nodes.Fields(f::PZ).AsInteger();
-      data::RouteEdit(p).EditedIsLast = 0;
-      compute::CheckSegmentLengthEdit(p, ui::Shell());
-      compute::PropagateNodeMove(p, ui::Shell());
+      edit.EditedNodeKey = nodes.Fields(f::PZ).AsInteger();
+      edit.EditedIsLast = 0;
+      compute::CheckSegmentLengthEdit(p, edit, ui::Shell());
+      compute::PropagateNodeMove(p, edit, ui::Shell());
       compute::LinkRouteSegments(p);
       p.BusyFlag = false;
     }
@@ -247,21 +247,21 @@ void BM_AppendNode(benchmark::State& state) {
     const uint64_t before = p.WorkDb().JournalSize();
     {
       tables::Session::ActionScope action(p.Session);
-      data::TRouteEditScope edit(p);
+      data::TRouteEdit edit;
       p.BusyFlag = true;
       nodes.Last();
       p.DM->SnapshotRoutePoint(1);
       nodes.Prior();
       p.DM->SnapshotRoutePoint(0);
       nodes.Last();
-      data::RouteEdit(p).RouteLastKey = nodes.Fields(f::PZ).AsInteger();
+      edit.RouteLastKey = nodes.Fields(f::PZ).AsInteger();
       p.CarryOver.AppendAtEnd = 1;
       route.Last();
       route.Append();
       int field = f::Typ;
-      compute::InitInsertedRoutePoint(p, ui::Shell(), "PZ", field);
+      compute::InitInsertedRoutePoint(p, edit, ui::Shell(), "PZ", field);
       compute::LinkRouteSegments(p);
-      data::ApplyRouteModel();
+      data::ApplyRouteModel(edit);
       p.BusyFlag = false;
     }
     const uint64_t after = p.WorkDb().JournalSize();

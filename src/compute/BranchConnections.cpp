@@ -435,11 +435,11 @@ void RecomputeDirection(data::TDP& dp) {
 
 }  // namespace
 
-void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTerrain, bool spatial, long double newX,
-                       long double newY, long double dX, long double dY) {
+void ReseatBranchStart(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, bool recomputeTerrain, bool spatial,
+                       long double newX, long double newY, long double dX, long double dY) {
   data::TDP& dp = *p.DP;
   Cursor& route = dp.TrasaPom;
-  const TRecalcFlags& flags = RecalcFlags(p);
+  const TRecalcFlags& flags = edit.Recalc;
   struct InProgress {
     data::Program& p;
     ~InProgress() { p.CarryOver.RouteChangeInProgress = false; }
@@ -485,10 +485,10 @@ void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTer
     RecalculateRouteLevels(p, report, 13);
     if (v != 0) {
       const int entry = ReportEntryOfSlot(dp.ProfilePom.Fields(field::Stat).AsString());
-      auto& relocated = RecalcFlags(p).ReportEntryRelocated;
+      auto& relocated = edit.Recalc.ReportEntryRelocated;
       if (entry < 5) relocated[static_cast<size_t>(entry)] = 0;
       dp.TerenPom.Refresh();
-      MoveItemsAfterLengthChange(p, report, terrainRows, 0, entry, v, 0, 0, 0, t);
+      MoveItemsAfterLengthChange(p, edit, report, terrainRows, 0, entry, v, 0, 0, 0, t);
       if (entry < 5 && relocated[static_cast<size_t>(entry)]) {
         route.First();
         const std::string a = route.Fields(field::Pkt).AsString();

@@ -17,6 +17,7 @@
 
 namespace data {
 class Program;
+struct TRouteEdit;
 }
 
 namespace compute {
@@ -103,8 +104,10 @@ void ChooseConnectionSlot(data::Program& p, compute::TConnectionSlotEntry& entry
 void ClearConnectionAtPoint(data::Program& p, int32_t collector, int32_t branch, int32_t connection,
                             const std::string& pointName, const std::string& slotName);
 void AttachConnectionToParent(data::Program& p, const std::string& pointName);
-void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTerrain, bool spatial, long double newX,
-                       long double newY, long double dX, long double dY);
+// A branch's first segment re-seated on its parent's point, in the edit's state `edit` (its
+// flags say whether the terrain follows; the items moved count there).
+void ReseatBranchStart(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, bool recomputeTerrain, bool spatial,
+                       long double newX, long double newY, long double dX, long double dY);
 
 // TrasaPom on the node with that record number. A walk that ran past the last row leaves Eof set
 // on it; the locator keeps a cursor that already stands on the number, so the flag is cleared

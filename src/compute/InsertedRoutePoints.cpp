@@ -109,8 +109,8 @@ void ShowDuplicateNameBox(data::TDP& dp, ui::Reporter& report, std::string_view 
 }
 
 // The route edit ends here: nothing that called it goes on.
-[[noreturn]] void EndEdit(data::Program& p) {
-  data::ApplyRouteModel();
+[[noreturn]] void EndEdit(data::Program& p, data::TRouteEdit& edit) {
+  data::ApplyRouteModel(edit);
   p.BusyFlag = false;
   throw tables::SilentAbort();
 }
@@ -163,7 +163,8 @@ void NameInsertedNode(data::Program& p, int32_t newNr) {
 
 }  // namespace
 
-void InitInsertedRoutePoint(data::Program& p, ui::Reporter& report, std::string_view kind, int& field) {
+void InitInsertedRoutePoint(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, std::string_view kind,
+                            int& field) {
   data::TDP& dp = *p.DP;
   Cursor& row = p.DM->Trasa;
   const bool node = kind == "PZ" || kind == "PW";
@@ -181,7 +182,7 @@ void InitInsertedRoutePoint(data::Program& p, ui::Reporter& report, std::string_
     for (int k : {int(f::Odl), int(f::X), int(f::Y), f::OtherEnd(f::X), f::OtherEnd(f::Y), int(f::Az), int(f::Kt)})
       row.Fields(k).SetFloat(0);
     row.Post();
-    EndEdit(p);
+    EndEdit(p, edit);
   }
 
   InsertInput in;
@@ -199,7 +200,7 @@ void InitInsertedRoutePoint(data::Program& p, ui::Reporter& report, std::string_
     if (const auto line2 = InsertedDistanceRefusal(in.Distance)) {
       report.Show(ui::Message::Box("Nieodpowiednia wartość!", "Podano niewłaściwą długość odcinka", *line2, false));
       row.Cancel();
-      EndEdit(p);
+      EndEdit(p, edit);
     }
   }
   InsertValues v = PlanInsertedPoint(in);

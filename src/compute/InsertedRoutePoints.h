@@ -12,6 +12,7 @@
 
 namespace data {
 class Program;
+struct TRouteEdit;
 }
 
 namespace compute {
@@ -85,8 +86,9 @@ std::string FallbackNodeName(Taken taken) {
 // The new row of the main route cursor (in insert state, Mb empty). `kind` "PZ" for a node or
 // "punkt" for a terrain point; `field` the field typed first, which may become 12. Ends the whole
 // edit by a silent abort (after ApplyRouteModel and with BusyFlag clear) when the row became the
-// first point of an empty route or when a typed distance is refused.
-void InitInsertedRoutePoint(data::Program& p, ui::Reporter& report, std::string_view kind, int& field);
+// first point of an empty route or when a typed distance is refused; `edit` is the edit's state.
+void InitInsertedRoutePoint(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, std::string_view kind,
+                            int& field);
 
 // Whether a node may be named `name` in the current auxiliary project: not empty and no other
 // node's name (the edited node's own name before the edit, RouteSlots slot 1, is accepted). A

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "compute/ObjectAnchoring.h"
-#include "compute/RecalcFlags.h"
 #include "compute/RouteChangeReport.h"
 #include "data/AuxCursorSet.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
+#include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/Reporter.h"
@@ -106,7 +106,7 @@ void Locate(data::Program& p, Cursor& c, int32_t nr) {
 std::string TwoDecimals(long double v) { return FormatFixed8(static_cast<double>(v), 2); }
 
 // One item of the changed stretch at the cursor's current row.
-void MoveItem(data::Program& p, ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
+void MoveItem(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
   const long double mb = c.Fields(f::Mb).AsFloat();
   const long double odl = c.Fields(f::Odl).AsFloat();
   const bool joining = object && c.Fields(d::Typ).AsString() == "WLACZENIE" && odl == 0;
@@ -126,12 +126,12 @@ void MoveItem(data::Program& p, ui::Reporter& report, Cursor& c, ItemMove& m, bo
 
   char prefix = step.Prefix;
   if (step.Proportional) {
-    ++(object ? data::RouteEdit(p).RelocatedObjectCount : data::RouteEdit(p).RelocatedTerrainCount);
+    ++(object ? edit.RelocatedObjectCount : edit.RelocatedTerrainCount);
   } else if (const int segment = DoubtfulSegment(m, step.BeforeEdited, placed)) {
     prefix = '?';
     CountDoubtfulItem(p, m.Entry, segment == 2,
                       object ? ObjectKindIndex(c.Fields(f::ID).AsString()) : kTerrainPointKind);
-    RecalcFlags(p).ReportEntryRelocated[static_cast<size_t>(m.Entry)] = 1;
+    edit.Recalc.ReportEntryRelocated[static_cast<size_t>(m.Entry)] = 1;
   }
 
   if (placed != mb) {
@@ -154,7 +154,7 @@ void Shift(data::Program& p, Cursor& c, int count, long double difference, bool 
 
 // The two passes over one kind of item: the stretch behind the change and the changed stretch,
 // in the order of the walks that collect them (growing: from the end back; otherwise forward).
-void MoveItems(data::Program& p, ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
+void MoveItems(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
   const bool back = RouteGrows(m) && m.Mode == 0;
   if (!back) m.Ratio = std::min<long double>(m.Ratio, 1);
   std::vector<int32_t> changed, behind;
@@ -179,7 +179,7 @@ void MoveItems(data::Program& p, ui::Reporter& report, Cursor& c, ItemMove& m, b
   auto moveChanged = [&] {
     for (int32_t nr : changed) {
       Locate(p, c, nr);
-      MoveItem(p, report, c, m, object);
+      MoveItem(p, edit, report, c, m, object);
     }
   };
   if (back) {
@@ -225,35 +225,36 @@ void RefreshObjects(data::Program& p, int count, bool flaggedOnly, double fromMb
 
 }  // namespace
 
-void MoveItemsAfterLengthChange(data::Program& p, ui::Reporter& report, int count, int mode, int entry,
-                                long double difference, long double prev, long double old, long double now, long double next) {
-  if (data::RouteEdit(p).FirstSegmentMismatch) {
+void MoveItemsAfterLengthChange(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, int count, int mode,
+                                int entry, long double difference, long double prev, long double old, long double now,
+                                long double next) {
+  if (edit.FirstSegmentMismatch) {
     ReportMismatchedFirstSegment(p, report);
-    data::RouteEdit(p).FirstSegmentMismatch = 0;
+    edit.FirstSegmentMismatch = 0;
     RefreshPointDescriptions(p);
     return;
   }
   ItemMove m = MakeItemMove(count, mode, entry, difference, prev, old, now, next);
-  MoveTerrainPoints(p, report, m);
-  MoveObjects(p, report, m);
+  MoveTerrainPoints(p, edit, report, m);
+  MoveObjects(p, edit, report, m);
 }
 
-void MoveTerrainPoints(data::Program& p, ui::Reporter& report, ItemMove& m) {
+void MoveTerrainPoints(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, ItemMove& m) {
   if (m.Count <= 0) return;
-  MoveItems(p, report, p.DP->TerenPom, m, false);
+  MoveItems(p, edit, report, p.DP->TerenPom, m, false);
 }
 
-void MoveObjects(data::Program& p, ui::Reporter& report, ItemMove& m) {
+void MoveObjects(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, ItemMove& m) {
   Cursor& objects = p.DP->ObiektyPom;
   if (objects.IsEmpty()) return;
-  MoveItems(p, report, objects, m, true);
+  MoveItems(p, edit, report, objects, m, true);
 }
 
-void MoveTerrainPoint(data::Program& p, ui::Reporter& report, ItemMove& m) {
-  MoveItem(p, report, p.DP->TerenPom, m, false);
+void MoveTerrainPoint(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, ItemMove& m) {
+  MoveItem(p, edit, report, p.DP->TerenPom, m, false);
 }
-void MoveObject(data::Program& p, ui::Reporter& report, ItemMove& m) {
-  MoveItem(p, report, p.DP->ObiektyPom, m, true);
+void MoveObject(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, ItemMove& m) {
+  MoveItem(p, edit, report, p.DP->ObiektyPom, m, true);
 }
 
 void ShiftTerrainPoint(data::Program& p, int count, long double difference) {

@@ -18,6 +18,7 @@
 
 namespace data {
 class Program;
+struct TRouteEdit;
 }
 
 namespace compute {
@@ -73,16 +74,18 @@ int DoubtfulSegment(const ItemMove& m, bool beforeEdited, long double mb);
 
 // ---- the mover --------------------------------------------------------------------------------
 
-// Entry point of the length change and of the re-seating of branches.
-void MoveItemsAfterLengthChange(data::Program& p, ui::Reporter& report, int count, int mode, int entry,
-                                long double difference, long double prev, long double old, long double now,
+// Entry point of the length change and of the re-seating of branches. The edit's state: a
+// mismatched first segment leaves the items where they are (and is cleared); the items moved by the
+// ratio are counted and the report entries with doubtful items marked in it.
+void MoveItemsAfterLengthChange(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, int count, int mode,
+                                int entry, long double difference, long double prev, long double old, long double now,
                                 long double next);
 // The two drivers.
-void MoveTerrainPoints(data::Program& p, ui::Reporter& report, ItemMove& m);
-void MoveObjects(data::Program& p, ui::Reporter& report, ItemMove& m);
+void MoveTerrainPoints(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, ItemMove& m);
+void MoveObjects(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, ItemMove& m);
 // One item at the current row of TerenPom / ObiektyPom.
-void MoveTerrainPoint(data::Program& p, ui::Reporter& report, ItemMove& m);
-void MoveObject(data::Program& p, ui::Reporter& report, ItemMove& m);
+void MoveTerrainPoint(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, ItemMove& m);
+void MoveObject(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, ItemMove& m);
 // The current item shifted by the difference and placed again.
 void ShiftTerrainPoint(data::Program& p, int count, long double difference);
 void ShiftObject(data::Program& p, int count, long double difference);

@@ -179,7 +179,7 @@ bool HasBranchPointsFromHere(data::Program& p) {
   return false;
 }
 
-void AnalyseNetworkStructure(data::Program& p, ui::Reporter& report, bool allPoints) {
+void AnalyseNetworkStructure(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, bool allPoints) {
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
   const bool local = ui.Checked(ctl::FormMain.RBProfileLokal);
@@ -246,14 +246,14 @@ void AnalyseNetworkStructure(data::Program& p, ui::Reporter& report, bool allPoi
       WriteRow(profiles, values);
       if (o.Connected) Notice(report, "-", "-", "Profil nr " + dp.AuxProfileId());
     }
-    data::RouteEdit(p).FirstSegmentMismatch = 0;
+    edit.FirstSegmentMismatch = 0;
     report.ShowWaitNotice("-", "-", "");
     ProfileIndex(p).Entries.clear();
     dp.SetProfileListScope(0, 0, false);
     BuildProfileIndex(p);
     profiles.Refresh();
     profiles.First();
-    data::ApplyRouteModel();
+    data::ApplyRouteModel(edit);
     dp.ProfileSpr.Refresh();
   }
   ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);

@@ -12,6 +12,7 @@
 
 namespace data {
 class Program;
+struct TRouteEdit;
 }
 
 namespace compute {
@@ -48,8 +49,9 @@ std::vector<NetworkNumbers> NumberNetwork(const std::vector<NetworkProfile>& pro
 
 // Reads the project's profiles and their nodes, numbers them, and writes the numbers: profiles
 // whose numbers change are parked on temporary collector numbers first, so that no intermediate
-// key meets another; the others are not re-keyed at all.
-void AnalyseNetworkStructure(data::Program& p, ui::Reporter& report, bool allPoints);
+// key meets another; the others are not re-keyed at all. It ends the edit's mismatched first
+// segment and its last-node mark (`edit`).
+void AnalyseNetworkStructure(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, bool allPoints);
 
 // Whether another profile of ProfileSpr's scope than (k, b, c) starts at TrasaPom's point.
 // ProfileSpr is left on its first row.

@@ -123,8 +123,8 @@ bool FindPointInOwnNetwork(data::Program& p, int32_t k, int32_t b, int32_t c, co
 
 // ---- tracing
 
-void PropagateToBranchesAtPoint(data::Program& p, ui::Reporter& report, bool allPoints, bool second,
-                                int progressLength) {
+void PropagateToBranchesAtPoint(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, bool allPoints,
+                                bool second, int progressLength) {
   data::TDP& dp = *p.DP;
   if (const auto box = ui::CallConditionsBox("Szukaj ProfPkt", p.BusyFlag)) report.Show(*box);
   Cursor& profile = dp.ProfilePom;
@@ -170,13 +170,13 @@ void PropagateToBranchesAtPoint(data::Program& p, ui::Reporter& report, bool all
       route.First();
       const long double x0 = route.Fields(field::X).AsFloat(), y0 = route.Fields(field::Y).AsFloat();
       if (n > 1) {
-        data::RouteEdit(p).FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
+        edit.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
         route.First();
       }
       WriteRow(route, {{kOID, ConnectionTag(k, b, c)}});
       WriteRoutePointSnapshot(p, snapshot);
       if (n > 1)
-        ReseatBranchStart(p, report, allPoints, p.CarryOver.RouteModelSpatial != 0, snapshot.X, snapshot.Y, snapshot.X - x0,
+        ReseatBranchStart(p, edit, report, allPoints, p.CarryOver.RouteModelSpatial != 0, snapshot.X, snapshot.Y, snapshot.X - x0,
                           snapshot.Y - y0);
     }
     // The level computation may leave the auxiliary set elsewhere.
@@ -207,10 +207,10 @@ void PropagateToBranchesAtPoint(data::Program& p, ui::Reporter& report, bool all
       for (int32_t nr : rows) {
         if (!GoToAuxProfile(p, e.Kolektor, e.Profil, e.Trasa)) break;
         AtNodeNr(p, nr);
-        PropagateToBranchesAtPoint(p, report, allPoints, second, length);
+        PropagateToBranchesAtPoint(p, edit, report, allPoints, second, length);
       }
     }
-    data::RouteEdit(p).FirstSegmentMismatch = 0;
+    edit.FirstSegmentMismatch = 0;
   }
 
   GoToAuxProfile(p, k, b, c);
@@ -222,9 +222,7 @@ void PropagateToBranchesAtPoint(data::Program& p, ui::Reporter& report, bool all
   }
 }
 
-void TraceProfileRun(data::Program& p, ui::Reporter& report, bool allPoints, bool second) {
-  // The edit's state when an edit traces; a recalculation traces with a state of its own.
-  data::TRouteEditScope routeEdit(p);
+void TraceProfileRun(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, bool allPoints, bool second) {
   data::TDP& dp = *p.DP;
   if (const auto box = ui::CallConditionsBox("Przebieg Profilu", p.BusyFlag)) report.Show(*box);
   Cursor& profile = dp.ProfilePom;
@@ -265,7 +263,7 @@ void TraceProfileRun(data::Program& p, ui::Reporter& report, bool allPoints, boo
     report.ShowWaitNotice("-", "Profil nr " + dp.AuxProfileId() + ",   punkt  " + route.Fields(field::Pkt).AsString(),
                           "-");
     if (!(firstRow && connected) && (allPoints || route.Fields(field::ID).AsString() == "PW")) {
-      PropagateToBranchesAtPoint(p, report, allPoints, second, 0);
+      PropagateToBranchesAtPoint(p, edit, report, allPoints, second, 0);
       GoToAuxProfile(p, std::get<0>(own), std::get<1>(own), std::get<2>(own));
     }
     if (i + 1 < rows.size()) {
@@ -433,8 +431,7 @@ void DeleteProfileWithBranches(data::Program& p, ui::Reporter& report) {
 
 // ---- attaching
 
-void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
-  data::TRouteEditScope routeEdit(p);
+void AttachProfileToOutlet(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report) {
   data::TDP& dp = *p.DP;
   if (const auto box = ui::CallConditionsBox("Przylącz Profil", p.BusyFlag)) report.Show(*box);
   LoadLabelDictionary(p);
@@ -480,8 +477,8 @@ void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
       }
     }
     ClearConnectionAtPoint(p, saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
-    data::RouteEdit(p).FirstSegmentMismatch = 0;
-    AnalyseNetworkStructure(p, report, false);
+    edit.FirstSegmentMismatch = 0;
+    AnalyseNetworkStructure(p, edit, report, false);
   } else {
     if (k > 0 && FindPointInOwnNetwork(p, k, b, c, name)) refuse(-1);
     // Candidates: every named point of the other profiles, except a connected profile's first row.
@@ -532,14 +529,14 @@ void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
         const long double dx = snapshot.X - route.Fields(field::X).AsFloat();
         const long double dy = snapshot.Y - route.Fields(field::Y).AsFloat();
         if (n > 1) {
-          data::RouteEdit(p).FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
+          edit.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
           route.First();
         }
         WriteRow(route, {{kOID, ConnectionTag(fk, fb, fc)},
                          {field::OtherEnd(field::X), double(dx)},
                          {field::OtherEnd(field::Y), double(dy)}});
         WriteRoutePointSnapshot(p, snapshot);
-        if (n > 1) ReseatBranchStart(p, report, true, p.CarryOver.RouteModelSpatial != 0, snapshot.X, snapshot.Y, dx, dy);
+        if (n > 1) ReseatBranchStart(p, edit, report, true, p.CarryOver.RouteModelSpatial != 0, snapshot.X, snapshot.Y, dx, dy);
       }
       dp.TrasaAll.Refresh();
       UpdateComparisonLevel(p);
@@ -550,8 +547,8 @@ void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
       p.BusyFlag = true;
       AttachConnectionToParent(p, name);
     }
-    data::RouteEdit(p).FirstSegmentMismatch = 0;
-    AnalyseNetworkStructure(p, report, true);
+    edit.FirstSegmentMismatch = 0;
+    AnalyseNetworkStructure(p, edit, report, true);
   }
   SelectProfileByRecordNumber(*p.DP, nr);
   p.BusyFlag = true;

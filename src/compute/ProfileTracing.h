@@ -10,6 +10,7 @@
 
 namespace data {
 class Program;
+struct TRouteEdit;
 }
 
 namespace compute {
@@ -22,12 +23,16 @@ std::string OutletRefusalLine(int count, const std::string& name);
 
 // ---- on the cursors
 
-void AttachProfileToOutlet(data::Program& p, ui::Reporter& report);
+// The profile at the main Profile cursor attached to the outlet it names, in the edit's state
+// `edit` (a branch re-seated on its parent reads and clears its mismatched first segment there).
+void AttachProfileToOutlet(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report);
 bool FindPointInOwnNetwork(data::Program& p, int32_t collector, int32_t branch, int32_t connection,
                            const std::string& name);
-void TraceProfileRun(data::Program& p, ui::Reporter& report, bool allPoints, bool second);
-void PropagateToBranchesAtPoint(data::Program& p, ui::Reporter& report, bool allPoints, bool second,
-                                int progressLength);
+// The profile's run carried into the branches connected along it, in the state of the edit that
+// traces (a recalculation or a command with no edit hands a state of its own).
+void TraceProfileRun(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, bool allPoints, bool second);
+void PropagateToBranchesAtPoint(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, bool allPoints,
+                                bool second, int progressLength);
 void UpdateDirectConnections(data::Program& p, ui::Reporter& report);
 void DeleteBranchesAtPoint(data::Program& p, ui::Reporter& report);
 void DeleteProfileWithBranches(data::Program& p, ui::Reporter& report);

@@ -5,6 +5,7 @@
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "data/RouteEditState.h"
 #include "platform/ui/WindowHooks.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
@@ -41,7 +42,9 @@ void UpdateProjectsAfterRead(data::Program& p, ui::Reporter& report, bool analys
     p.DP->ProjektyPom.Refresh();
     if (analyse) {
       p.DP->LocateProject(projects.Fields(field::Projekt).AsInteger());
-      AnalyseNetworkStructure(p, report, true);
+      // A file read is no edit: the analysis has a state of its own.
+      data::TRouteEdit analysis;
+      AnalyseNetworkStructure(p, analysis, report, true);
     }
     projects.Next();
   }

@@ -1,6 +1,7 @@
 #pragma once
 // What one node edit found it must recompute (data::TRecalcFlags): the edit's own, held with its
-// route state; cleared at the start and at the end of every node edit.
+// route state (data::TRouteEdit::Recalc) and handed to the steps that set or read it; cleared at the
+// start and at the end of every node edit.
 #include <string_view>
 
 #include "data/RouteEditState.h"
@@ -14,9 +15,5 @@ inline constexpr std::string_view kStatusForced = "obowiązkowe";
 inline constexpr std::string_view kStatusDone = "wykonane";
 
 using data::TRecalcFlags;
-
-// The flags of the edit under way.
-TRecalcFlags& RecalcFlags(data::Program& p);
-void ClearRecalcFlags(data::Program& p);
 
 }  // namespace compute

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "compute/RecalcFlags.h"
+#include "data/RouteEditState.h"
 #include "compute/RouteLengthChange.h"
 #include "compute/RowWrite.h"
 #include "data/AuxCursorSet.h"
@@ -232,14 +232,14 @@ void ApplyDeflectionAngleEdit(data::TDP& dp) {
   WriteRow(c, {{f::Az, az}, {f::X, at.X}, {f::Y, at.Y}});
 }
 
-void CheckSegmentLengthEdit(data::Program& p, ui::Reporter& report) {
+void CheckSegmentLengthEdit(data::Program& p, const data::TRouteEdit& edit, ui::Reporter& report) {
   Cursor& c = p.DP->TrasaPom;
   SegmentLengthInput in;
   // The edit is posted by now: the node's own row holds the new length, whichever sheet's cursor
   // (the route's or the segments') it came through.
   in.Length = Value(c, f::Odl);
   in.AppendAtEnd = p.CarryOver.AppendAtEnd != 0;
-  in.EditedIsLast = data::RouteEdit(p).EditedIsLast != 0;
+  in.EditedIsLast = edit.EditedIsLast != 0;
   in.ExistingNode = !c.Fields(f::OtherEnd(f::ODC)).IsNull();
   // The box names the segment the new node would split by its two nodes: the new row's own
   // segment name (slot 1's OID) is not linked yet.
@@ -276,11 +276,11 @@ void ApplyCoordinateEdit(data::TDP& dp) {
   if (dp.TrasaPom.Fields(f::Obiekt).AsInteger() > 0) ComputeSegmentFromCoordinates(dp);
 }
 
-void PropagateNodeMove(data::Program& p, ui::Reporter& report) {
+void PropagateNodeMove(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report) {
   Cursor& c = p.DP->TrasaPom;
-  RecalcFlags(p).RegenerateAll = 1;
+  edit.Recalc.RegenerateAll = 1;
   long double dx = 0, dy = 0;
-  if (!p.CarryOver.AppendAtEnd && !data::RouteEdit(p).EditedIsLast) {
+  if (!p.CarryOver.AppendAtEnd && !edit.EditedIsLast) {
     const double x = Value(c, f::X), y = Value(c, f::Y);
     c.Next();
     if (!c.Eof()) {
@@ -291,9 +291,9 @@ void PropagateNodeMove(data::Program& p, ui::Reporter& report) {
       c.Prior();
     }
   }
-  const bool alone = c.Fields(f::Obiekt).AsInteger() == 0 && c.Fields(f::PZ).AsInteger() == data::RouteEdit(p).RouteLastKey;
+  const bool alone = c.Fields(f::Obiekt).AsInteger() == 0 && c.Fields(f::PZ).AsInteger() == edit.RouteLastKey;
   if (!alone)
-    ApplyRouteLengthChange(p, report, 0, data::RouteEdit(p).EditedNodeKey, data::RouteEdit(p).RouteLastKey, static_cast<double>(dx),
+    ApplyRouteLengthChange(p, edit, report, 0, edit.EditedNodeKey, edit.RouteLastKey, static_cast<double>(dx),
                            static_cast<double>(dy));
 }
 

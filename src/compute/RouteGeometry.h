@@ -20,6 +20,7 @@
 namespace data {
 class Program;
 class TDP;
+struct TRouteEdit;
 }
 
 namespace compute {
@@ -127,13 +128,14 @@ void PlaceNodeFromDirection(data::TDP& dp);
 // After an edit of Kt: the direction from the previous one, then the position.
 void ApplyDeflectionAngleEdit(data::TDP& dp);
 // After an edit of Odl (posted, so read from the node's row): the box and the correction of a
-// length out of range, then the position.
-void CheckSegmentLengthEdit(data::Program& p, ui::Reporter& report);
+// length out of range, then the position. The edit tells whether the edited node is the last.
+void CheckSegmentLengthEdit(data::Program& p, const data::TRouteEdit& edit, ui::Reporter& report);
 // After an edit of X or Y: the segment from the coordinates (not on the profile's first point).
 void ApplyCoordinateEdit(data::TDP& dp);
 // After any of the three edits: the next node's segment start follows the node, and the length
-// change moves the following nodes.
-void PropagateNodeMove(data::Program& p, ui::Reporter& report);
+// change moves the following nodes (from the edit's node and last key; it marks the edit to
+// regenerate both views).
+void PropagateNodeMove(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report);
 
 // ---- the whole profile ------------------------------------------------------------------------
 

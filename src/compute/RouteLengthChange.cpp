@@ -12,6 +12,7 @@
 #include "compute/RowWrite.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
+#include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -117,7 +118,7 @@ bool ShiftRouteTailFromStart(data::Program& p, ui::Reporter& report, int limit, 
 
 namespace {
 
-void ChangeRouteLength(data::Program& p, ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey,
+void ChangeRouteLength(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey,
                        long double dx, long double dy) {
   data::TDP& dp = *p.DP;
   Cursor& c = dp.TrasaPom;
@@ -187,7 +188,7 @@ void ChangeRouteLength(data::Program& p, ui::Reporter& report, int mode, int32_t
       RefreshPointDescriptions(p);
     } else {
       dp.TerenPom.Refresh();
-      MoveItemsAfterLengthChange(p, report, dp.TerenSpr.RecordCount(), mode, 0, difference, prev, old, now, next);
+      MoveItemsAfterLengthChange(p, edit, report, dp.TerenSpr.RecordCount(), mode, 0, difference, prev, old, now, next);
     }
     const LengthChangeLengths l = ReportLengths(prev, old, now, next, difference);
     AddRouteChangeEntry(p, 0, prevName, editedName, nextName, l.Old1, l.Old2, l.New1, l.New2);
@@ -199,11 +200,11 @@ void ChangeRouteLength(data::Program& p, ui::Reporter& report, int mode, int32_t
 
 }  // namespace
 
-void ApplyRouteLengthChange(data::Program& p, ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey,
-                            double dx, double dy) {
+void ApplyRouteLengthChange(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, int mode, int32_t editedKey,
+                            int32_t lastKey, double dx, double dy) {
   p.CarryOver.RouteChangeInProgress = true;
   try {
-    ChangeRouteLength(p, report, mode, editedKey, lastKey, dx, dy);
+    ChangeRouteLength(p, edit, report, mode, editedKey, lastKey, dx, dy);
   } catch (const tables::SilentAbort&) {
     // A refusal that has told the user is no fault of the computation.
     p.CarryOver.RouteChangeInProgress = false;

@@ -11,6 +11,7 @@
 
 namespace data {
 class Program;
+struct TRouteEdit;
 }
 
 namespace compute {
@@ -37,9 +38,11 @@ LengthChangeLengths ReportLengths(long double prev, long double old, long double
 // At TrasaPom's node, on ProfilePom's profile. Mode 0 after an edit of the node's distance, angle
 // or coordinates, 1 after a route row was deleted; editedKey and lastKey are the PZ keys of the
 // edited node and of the profile's last node before the change; (dx, dy) the edited node's move in
-// the plan (0, 0 in mode 1). RouteChangeInProgress is set while it runs; an error other than a
+// the plan (0, 0 in mode 1). The items it moves count in the edit's state (see
+// MoveItemsAfterLengthChange). RouteChangeInProgress is set while it runs; an error other than a
 // silent abort leaves it set for the exception hook.
-void ApplyRouteLengthChange(data::Program& p, ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey, double dx, double dy);
+void ApplyRouteLengthChange(data::Program& p, data::TRouteEdit& edit, ui::Reporter& report, int mode, int32_t editedKey,
+                            int32_t lastKey, double dx, double dy);
 
 // Shift every node from the last back to the first whose Mb is at least `fromChainage` (growing),
 // or every node from TrasaPom's current one to the last (shrinking), by `difference`; in the

@@ -394,8 +394,7 @@ void WriteOne(Cursor& row, int fieldIndex, double value) {
   }
 }
 
-void MarkTerrainEdit(data::Program& p) {
-  TRecalcFlags& f = RecalcFlags(p);
+void MarkTerrainEdit(TRecalcFlags& f) {
   f.TerrainChanged = f.DescriptionChanged = f.LevelChanged = 1;
 }
 
@@ -533,19 +532,19 @@ void UpdateRouteTerrainLevels(data::Program& p, ui::Reporter& report, int count,
     if (c->Active()) c->Refresh();
 }
 
-void UpdateNodeExistingTerrain(data::Program& p, ui::Reporter& report, int count) {
-  MarkTerrainEdit(p);
+void UpdateNodeExistingTerrain(data::Program& p, TRecalcFlags& recalc, ui::Reporter& report, int count) {
+  MarkTerrainEdit(recalc);
   Cursor& node = p.DP->TrasaPom;
   if (!node.Active() || node.IsEmpty()) return;
   Field& entry = node.Fields(field::OtherEnd(field::RTi));
   const double level =
       entry.IsNull() ? TerrainLevelAt(p, report, count, "TI", node.Fields(field::Mb).AsFloat()) : entry.AsFloat();
   WriteOne(node, field::RTi, level);
-  UpdateNodeDesignTerrain(p, report, count);
+  UpdateNodeDesignTerrain(p, recalc, report, count);
 }
 
-void UpdateNodeDesignTerrain(data::Program& p, ui::Reporter& report, int count) {
-  MarkTerrainEdit(p);
+void UpdateNodeDesignTerrain(data::Program& p, TRecalcFlags& recalc, ui::Reporter& report, int count) {
+  MarkTerrainEdit(recalc);
   Cursor& node = p.DP->TrasaPom;
   if (!node.Active() || node.IsEmpty()) return;
   Field& entry = node.Fields(field::OtherEnd(field::RTp));

@@ -17,6 +17,7 @@ class Cursor;
 namespace data {
 class Program;
 class TDP;
+struct TRecalcFlags;
 }
 
 namespace compute {
@@ -118,9 +119,9 @@ double TerrainLevelAt(data::Program& p, ui::Reporter& report, int count, std::st
 // only the last row, unless `all`.
 void UpdateRouteTerrainLevels(data::Program& p, ui::Reporter& report, int count, bool all);
 // The same for the edited node at TrasaPom: existing and design terrain, or the design terrain
-// alone. Both mark the edit's terrain, descriptions and levels for recomputation.
-void UpdateNodeExistingTerrain(data::Program& p, ui::Reporter& report, int count);
-void UpdateNodeDesignTerrain(data::Program& p, ui::Reporter& report, int count);
+// alone. Both mark the edit's terrain, descriptions and levels for recomputation in `recalc`.
+void UpdateNodeExistingTerrain(data::Program& p, data::TRecalcFlags& recalc, ui::Reporter& report, int count);
+void UpdateNodeDesignTerrain(data::Program& p, data::TRecalcFlags& recalc, ui::Reporter& report, int count);
 
 // Whether the profile is computed from the end, or a node before the chainage carries a run
 // marker ("->", "<-"). Walks TrasaPom from the first node and leaves it where the walk stopped.

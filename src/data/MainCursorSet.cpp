@@ -241,10 +241,9 @@ void TDM::SnapshotRoutePoint(int slot) {
   }
 }
 
-void TDM::SaveRouteEditOrigin(int32_t changedField) {
+void TDM::SaveRouteEditOrigin(TRouteEditOrigin& o, int32_t changedField) {
   Cursor& c = p_.DP->TrasaPom;
   const TRouteSlot& s = p_.CarryOver.RouteSlots[1];
-  TRouteEditOrigin& o = data::RouteEdit(p_).Origin;
   o.RouteModel = p_.CarryOver.RouteModelSpatial;
   o.ChangedField = changedField;
   o.Kolektor = c.Fields(field::Kolektor).AsInteger();

@@ -12,6 +12,7 @@
 namespace data {
 
 class Program;
+struct TRouteEditOrigin;
 
 class TDM {
   // Declared before the cursors, so that it goes after them: their handlers call these objects.
@@ -39,7 +40,8 @@ class TDM {
   void RefreshProjectTables();
   // Copies the auxiliary route cursor's current row into RouteSlots[slot].
   void SnapshotRoutePoint(int slot);
-  void SaveRouteEditOrigin(int32_t changedField);
+  // The edited node as RouteSlots slot 1 holds it, with the edited field, into the edit's origin.
+  void SaveRouteEditOrigin(TRouteEditOrigin& origin, int32_t changedField);
 
   // Builds the display patterns of the route cursor's Mb and Odl with this many decimals
   // (the route sheet's precision switch).

@@ -1,12 +1,12 @@
 #pragma once
 // The state of one route edit: the edited node, the profile's last key, the items it had to mark
 // for relocation, what it found it must recompute. The commit that carries a user's edit holds it
-// (edit::TCommit); code that runs with no commit around it (a row deleted in the grid, a
-// recalculation, a branch traced) opens a scope of its own for its length. What an edit leaves for
-// a later command is on the program (Program::CarryOver).
+// (edit::TCommit) and hands it as a parameter to every step that reads or writes it; code that
+// runs with no commit around it (a row deleted in the grid, a recalculation, a branch traced)
+// makes one of its own for its length. What an edit leaves for a later command is on the program
+// (Program::CarryOver).
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "data/Program.h"
 
@@ -39,31 +39,10 @@ struct TRouteEdit {
   TRecalcFlags Recalc;
 };
 
-// Opens a route edit for its lifetime; inside another one it joins it (the inner code works on the
-// outer edit's state).
-class TRouteEditScope {
- public:
-  explicit TRouteEditScope(Program& p);
-  ~TRouteEditScope();
-  TRouteEditScope(const TRouteEditScope&) = delete;
-  TRouteEditScope& operator=(const TRouteEditScope&) = delete;
-
-  TRouteEdit& State() const { return *state_; }
-
- private:
-  Program& p_;
-  std::unique_ptr<TRouteEdit> own_;  // null when it joined an outer edit
-  TRouteEdit* state_;
-};
-
-// The route edit under way; null when none is.
-TRouteEdit* RouteEditUnderWay(Program& p);
-// The same as a reference. Outside an edit there is nothing to keep: a write there is dropped and
-// a read finds the defaults.
-TRouteEdit& RouteEdit(Program& p);
-
-// Clears AppendAtEnd and the edit's EditedIsLast, enables the route sheet's "Stałe wsp. PZ" and
-// takes the route model from the main window's RGModel.
+// Clears AppendAtEnd, enables the route sheet's "Stałe wsp. PZ" and takes the route model from the
+// main window's RGModel; inside an edit it also clears the edit's EditedIsLast.
+void ApplyRouteModel(TRouteEdit& edit);
+// The same where no edit is under way: there is no edit's state to clear.
 void ApplyRouteModel();
 
 }  // namespace data

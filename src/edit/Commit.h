@@ -2,10 +2,10 @@
 // One user edit, from the command that starts it to the notice that ends it. The place that
 // dispatches the command (a grid's committed cell, an editor's confirmation, a key command) opens
 // it; it holds the journal action, so everything the edit computes is one undo step and is told
-// to the windows once, when the action ends (data::Program::Changed), the route edit's state,
-// which lives as long as the edit (data::RouteEdit), and the shell the edit reports to, given by
-// its opener. Its writes (WriteInCommit) hand it to the table's edit handlers, which take it as a
-// parameter.
+// to the windows once, when the action ends (data::Program::Changed), the route edit's state
+// (data::TRouteEdit), which lives as long as the edit and which the handlers hand on to every step
+// that reads or writes it, and the shell the edit reports to, given by its opener. Its writes
+// (WriteInCommit) hand it to the table's edit handlers, which take it as a parameter.
 #include <functional>
 #include <string>
 
@@ -29,11 +29,14 @@ struct TFieldEdit {
   int PointKind = 1;  // the route sheet's choice for a new row: 0 "---", 1 a node, 2 a terrain point
 };
 
-// Commits nest: an inner one (a cell's write inside a key command's commit) joins the outer one's
-// action and route edit state.
+// Commits nest: an inner one (a cell's write inside a key command's commit) is opened on the outer
+// one and joins its action, its shell and its route edit state.
 class TCommit {
  public:
+  // A commit of its own: it holds the route edit's state.
   TCommit(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit);
+  // An inner commit: it works on `outer`'s route edit state.
+  TCommit(TCommit& outer, const TFieldEdit& edit);
   TCommit(const TCommit&) = delete;
   TCommit& operator=(const TCommit&) = delete;
 
@@ -45,13 +48,14 @@ class TCommit {
   const std::string& OldValue() const { return old_; }
   void SetOldValue(std::string before) { old_ = std::move(before); }
   // The route edit's state; an inner commit shares the outer one's.
-  data::TRouteEdit& Route() const { return route_.State(); }
+  data::TRouteEdit& Route() const { return route_; }
 
  private:
   data::Program& p_;
   ui::ShellServices& shell_;
   tables::Session::ActionScope action_;
-  data::TRouteEditScope route_;
+  data::TRouteEdit own_;  // unused by an inner commit
+  data::TRouteEdit& route_;
   TFieldEdit edit_;
   std::string old_;
 };

@@ -106,13 +106,13 @@ struct NetworkScope {
 // next edit ignored.
 class EditGuard {
  public:
-  EditGuard(data::Program& p, ui::ShellServices& shell)
-      : p_(p), shell_(shell), exceptions_(std::uncaught_exceptions()) {}
+  EditGuard(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& shell)
+      : p_(p), edit_(edit), shell_(shell), exceptions_(std::uncaught_exceptions()) {}
   ~EditGuard() {
     if (std::uncaught_exceptions() <= exceptions_) return;
     try {
-      data::ApplyRouteModel();
-      ClearRecalcFlags(p_);
+      data::ApplyRouteModel(edit_);
+      edit_.Recalc = {};
       shell_.HideWaitNotice();
     } catch (...) {
     }
@@ -123,6 +123,7 @@ class EditGuard {
 
  private:
   data::Program& p_;
+  data::TRouteEdit& edit_;
   ui::ShellServices& shell_;
   int exceptions_;
 };
@@ -238,7 +239,7 @@ void JoinNodeCategoryTexts(data::Program& p) {
 
 // ---- the road of an edit
 
-void RouteFieldChanged(data::Program& p, ui::ShellServices& sh, int n, int pointKind) {
+void RouteFieldChanged(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int n, int pointKind) {
   data::TDP& dp = *p.DP;
   Cursor& route = p.DM->Trasa;
   dp.LocateProject(CurrentProject(p));
@@ -247,13 +248,14 @@ void RouteFieldChanged(data::Program& p, ui::ShellServices& sh, int n, int point
   const bool placed = !route.Fields(field::Mb).IsNull();
   const bool node = kind == "PZ" || kind == "PW";
   if ((!node && placed) || (pointKind == 2 && !placed))
-    RecomputeAfterTerrainPointEdit(p, sh, n);
+    RecomputeAfterTerrainPointEdit(p, edit, sh, n);
   else
-    RecomputeAfterNodeEdit(p, sh, n, "Trasa", false);
+    RecomputeAfterNodeEdit(p, edit, sh, n, "Trasa", false);
   p.Changed({.Captions = true});
 }
 
-void RecomputeAfterNodeEdit(data::Program& p, ui::ShellServices& sh, int n, std::string_view source, bool all) {
+void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int n, std::string_view source,
+                            bool all) {
   ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
@@ -265,11 +267,9 @@ void RecomputeAfterNodeEdit(data::Program& p, ui::ShellServices& sh, int n, std:
     PostWhenEditing(route);
     return;
   }
-  // The commit's route edit; its own when code runs it with no commit (an editor's entry).
-  data::TRouteEditScope routeEdit(p);
   p.BusyFlag = true;
-  EditGuard guard(p, sh);
-  TRecalcFlags& flags = RecalcFlags(p);
+  EditGuard guard(p, edit, sh);
+  TRecalcFlags& flags = edit.Recalc;
   FieldSteps steps = StepsForField(n);
 
   bool refused = false;
@@ -283,10 +283,10 @@ void RecomputeAfterNodeEdit(data::Program& p, ui::ShellServices& sh, int n, std:
     // The report emptied, and its window on screen with it.
     compute::ResetRouteChangeReport(p);
     p.Changed({.RouteReport = true});
-    data::RouteEdit(p).EditedIsLast = 0;
+    edit.EditedIsLast = 0;
     if (route.Fields(field::Mb).IsNull()) {
       // A row just inserted: placed and keyed; an insert before a node becomes a distance edit.
-      InitInsertedRoutePoint(p, sh, "PZ", n);
+      InitInsertedRoutePoint(p, edit, sh, "PZ", n);
       steps = StepsForField(n);
     } else {
       PostWhenEditing(route);
@@ -297,26 +297,26 @@ void RecomputeAfterNodeEdit(data::Program& p, ui::ShellServices& sh, int n, std:
 
     nodes.Refresh();
     int count = dp.TerenSpr.RecordCount();
-    ClearRecalcFlags(p);
+    flags = {};
     LinkRouteSegments(p);
 
     nodes.Last();
-    data::RouteEdit(p).RouteLastKey = nodes.Fields(field::PZ).AsInteger();
+    edit.RouteLastKey = nodes.Fields(field::PZ).AsInteger();
     dp.SyncAuxCursor(nodes, source == "Trasa" ? route : dm.Wykopy);
-    data::RouteEdit(p).EditedNodeKey = nodes.Fields(field::PZ).AsInteger();
-    if (data::RouteEdit(p).EditedNodeKey == data::RouteEdit(p).RouteLastKey) data::RouteEdit(p).EditedIsLast = 1;
+    edit.EditedNodeKey = nodes.Fields(field::PZ).AsInteger();
+    if (edit.EditedNodeKey == edit.RouteLastKey) edit.EditedIsLast = 1;
 
-    if (n == kORTi || all) UpdateNodeExistingTerrain(p, sh, count);
-    if (n == kORTp || all) UpdateNodeDesignTerrain(p, sh, count);
+    if (n == kORTi || all) UpdateNodeExistingTerrain(p, flags, sh, count);
+    if (n == kORTp || all) UpdateNodeDesignTerrain(p, flags, sh, count);
     dp.TrasaAll.Refresh();
     dp.TrasaSpr.Refresh();
 
     if (steps.NameCheck) {
       flags.NameChanged = 1;
-      if (!data::RouteEdit(p).EditedIsLast)
+      if (!edit.EditedIsLast)
         sh.ShowHintStrip(ui::kHintTip, "Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>.");
     }
-    if (n == field::Odl) CheckSegmentLengthEdit(p, sh);
+    if (n == field::Odl) CheckSegmentLengthEdit(p, edit, sh);
     if (n == field::Kt) ApplyDeflectionAngleEdit(dp);
     if (n == field::X || n == field::Y) ApplyCoordinateEdit(dp);
     if (steps.CategoryTexts) JoinNodeCategoryTexts(p);
@@ -324,7 +324,7 @@ void RecomputeAfterNodeEdit(data::Program& p, ui::ShellServices& sh, int n, std:
     if (steps.MovesNode) {
       sh.ShowWaitNotice("", "Aktualizacja trasy profilu", "-");
       LevelsRecalculatedAgain later(p);  // by the profile run below
-      PropagateNodeMove(p, sh);
+      PropagateNodeMove(p, edit, sh);
     }
     if (steps.TerrainLine) {
       sh.ShowWaitNotice("-", "Aktualizacja przebiegu terenu", "-");
@@ -352,7 +352,7 @@ void RecomputeAfterNodeEdit(data::Program& p, ui::ShellServices& sh, int n, std:
       NormaliseNodeType(p, kRouteSource);
       ResolvePipeDimensions(p);
       LookUpFittingCatalogue(p, nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
-      ComputeNodeDimensions(p, kRouteSource, data::RouteEdit(p).RouteLastKey);
+      ComputeNodeDimensions(p, kRouteSource, edit.RouteLastKey);
       PostWhenEditing(nodes);
     }
     LinkRouteSegments(p);
@@ -362,7 +362,7 @@ void RecomputeAfterNodeEdit(data::Program& p, ui::ShellServices& sh, int n, std:
     if (steps.ComparisonLevel || dm.Profile.Fields(field::RTp).AsFloat() == route.Fields(field::RTi).AsFloat())
       UpdateComparisonLevel(p);
 
-    UpdateSegmentDerivedValuesFrom(p, UpdateProfileRun(p, sh, n));
+    UpdateSegmentDerivedValuesFrom(p, UpdateProfileRun(p, edit, sh, n));
     const auto& relocated = flags.ReportEntryRelocated;
     if (relocated[0] || relocated[1]) p.Changed({.ShowRouteReport = true});
 
@@ -381,7 +381,7 @@ void RecomputeAfterNodeEdit(data::Program& p, ui::ShellServices& sh, int n, std:
   }
 
   // Closing steps, also after a refused name.
-  data::ApplyRouteModel();
+  data::ApplyRouteModel(edit);
   for (Cursor* c : {&route, &dm.Wykopy, &dp.WykopyPom}) edit::RefreshWhenOpen(*c);
   BackToEditedNode(p);
   p.Changed({.NodePanels = true});
@@ -396,7 +396,7 @@ void RecomputeAfterNodeEdit(data::Program& p, ui::ShellServices& sh, int n, std:
     BackToEditedNode(p);
   }
   ui.Repaint(ctl::FormTrasa.Window);
-  ClearRecalcFlags(p);
+  flags = {};
   p.BusyFlag = false;
 }
 
@@ -461,12 +461,12 @@ class LevelsWatch {
 
 }  // namespace
 
-size_t UpdateProfileRun(data::Program& p, ui::ShellServices& sh, int n) {
+size_t UpdateProfileRun(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int n) {
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
   Cursor& nodes = dp.TrasaPom;
-  const TRecalcFlags& flags = RecalcFlags(p);
+  const TRecalcFlags& flags = edit.Recalc;
   const bool moved = flags.RegenerateAll || flags.TerrainChanged || flags.LevelChanged;
   const bool fromEnd = CalculatedFromEnd();
   // An appended point leaves the connected profiles as they were, unless the profile is computed
@@ -538,7 +538,7 @@ size_t UpdateProfileRun(data::Program& p, ui::ShellServices& sh, int n) {
       const int32_t from = nodes.Fields(field::Nr).AsInteger();
       if (HasConnectedProfiles(p, false)) {
         dp.LocateTrasaPomByNr(from);
-        TraceProfileRun(p, sh, false, false);
+        TraceProfileRun(p, edit, sh, false, false);
       }
     }
     dp.LocateProfile(0, 0, 0);
@@ -604,7 +604,7 @@ size_t UpdateProfileRun(data::Program& p, ui::ShellServices& sh, int n) {
         scope.Force();
         nodes.First();
         p.CarryOver.RouteModelSpatial = 0;
-        TraceProfileRun(p, sh, true, false);
+        TraceProfileRun(p, edit, sh, true, false);
         scope.Restore();
       } else if (found) {
         ChooseConnectionSlot(p, entry);

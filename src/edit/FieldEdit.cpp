@@ -18,17 +18,24 @@ std::string FieldText(tables::Cursor& c, int field) {
   return c.Fields(field).AsString();
 }
 
+void EditCell(TCommit& commit, tables::Cursor& c, const std::function<void(tables::Cursor&)>& write) {
+  commit.SetOldValue(FieldText(c, commit.Edit().Field));
+  WriteInCommit(commit, c, write);
+}
+
 void EditCell(data::Program& p, ui::ShellServices& shell, tables::Cursor& c, const TFieldEdit& edit,
               const std::function<void(tables::Cursor&)>& write) {
   TCommit commit(p, shell, edit);
-  commit.SetOldValue(FieldText(c, edit.Field));
-  WriteInCommit(commit, c, write);
+  EditCell(commit, c, write);
 }
 
 }  // namespace
 
 TCommit::TCommit(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit)
-    : p_(p), shell_(shell), action_(p.Session), route_(p), edit_(edit) {}
+    : p_(p), shell_(shell), action_(p.Session), route_(own_), edit_(edit) {}
+
+TCommit::TCommit(TCommit& outer, const TFieldEdit& edit)
+    : p_(outer.p_), shell_(outer.shell_), action_(outer.p_.Session), route_(outer.route_), edit_(edit) {}
 
 void WriteInCommit(TCommit& commit, tables::Cursor& c, const std::function<void(tables::Cursor&)>& write) {
   data::TDM& dm = *commit.Program().DM;
@@ -47,6 +54,11 @@ void EditRouteCell(data::Program& p, ui::ShellServices& shell, const TFieldEdit&
 void EditSegmentCell(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit,
                   const std::function<void(tables::Cursor&)>& write) {
   EditCell(p, shell, p.DM->Wykopy, edit, write);
+}
+
+void EditRouteCell(TCommit& outer, const TFieldEdit& edit, const std::function<void(tables::Cursor&)>& write) {
+  TCommit inner(outer, edit);
+  EditCell(inner, outer.Program().DM->Trasa, write);
 }
 
 void EditProjectCell(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit,

@@ -25,6 +25,9 @@ void EditRouteCell(data::Program& p, ui::ShellServices& shell, const TFieldEdit&
                   const std::function<void(tables::Cursor&)>& write);
 void EditSegmentCell(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit,
                   const std::function<void(tables::Cursor&)>& write);
+// The same as part of the command's commit `outer` (a key command's): an inner commit on it, which
+// works on its route edit state.
+void EditRouteCell(TCommit& outer, const TFieldEdit& edit, const std::function<void(tables::Cursor&)>& write);
 // The same for the current project row (the desktop's project list, the options window's title
 // block): the project's field handlers post the row themselves.
 void EditProjectCell(data::Program& p, ui::ShellServices& shell, const TFieldEdit& edit,

@@ -270,7 +270,9 @@ class ProfileEvents {
     RefreshAux();
     Cursor& c = Profile();
     const int32_t nr = c.IsEmpty() ? 0 : c.Fields(field::Nr).AsInteger();
-    compute::AnalyseNetworkStructure(p_, Services(), true);
+    // A profile's delete is no route edit: the analysis has a state of its own.
+    data::TRouteEdit analysis;
+    compute::AnalyseNetworkStructure(p_, analysis, Services(), true);
     BusyAgain();
     RefreshAux();
     c.Refresh();
@@ -349,7 +351,9 @@ class ProfileEvents {
     Edit([this] {
       Cursor& c = Profile();
       TDP& dp = DP();
-      compute::AttachProfileToOutlet(p_, Services());
+      // The outlet's name is no route edit: the attachment has a state of its own.
+      data::TRouteEdit attaching;
+      compute::AttachProfileToOutlet(p_, attaching, Services());
       BusyAgain();
       Advance();
       dm_.Trasa.First();

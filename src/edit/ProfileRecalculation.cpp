@@ -86,7 +86,7 @@ void RefreshMainCursors(data::Program& p) {
 
 }  // namespace
 
-void RecalculateProfileAfterChange(data::Program& p, ui::ShellServices& sh) {
+void RecalculateProfileAfterChange(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh) {
   data::TDP& dp = *p.DP;
   // Clear at the end however the run ends; the caller sets it again for what follows.
   struct BusyUntilEnd {
@@ -105,11 +105,11 @@ void RecalculateProfileAfterChange(data::Program& p, ui::ShellServices& sh) {
   // A run that only follows levels starts with the moved-lengths flag clear.
   p.CarryOver.RouteModelSpatial = 0;
   dp.TrasaPom.First();
-  TraceProfileRun(p, sh, true, false);
+  TraceProfileRun(p, edit, sh, true, false);
   dp.LocateProfile(0, 0, 0);
   RefreshWhenOpen(p.DM->Profile);
   RefreshWhenOpen(p.DM->Trasa);
-  data::ApplyRouteModel();
+  data::ApplyRouteModel(edit);
   sh.HideWaitNotice();
 }
 
@@ -125,7 +125,7 @@ void RecalculateCurrentProfileAndRedraw(data::Program& p, ui::ShellServices& sh)
   edit::RegeneratePlanView(p, sh, project, false);
 }
 
-void RunPendingRecalculation(data::Program& p, ui::ShellServices& sh) {
+void RunPendingRecalculation(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh) {
   ui::Controls& ui = p.Controls;
   if (!HasProfiles(p) || ui.Text(ctl::FormMain.STxtObliczenia) == kStatusDone) return;
   data::TDP& dp = *p.DP;
@@ -147,21 +147,21 @@ void RunPendingRecalculation(data::Program& p, ui::ShellServices& sh) {
     if (HasConnectedProfiles(p, false)) {
       p.CarryOver.RouteModelSpatial = 0;
       nodes.First();
-      TraceProfileRun(p, sh, true, false);
+      TraceProfileRun(p, edit, sh, true, false);
     }
     dp.LocateProfile(0, 0, 0);
     RefreshMainCursors(p);
-    data::ApplyRouteModel();
+    data::ApplyRouteModel(edit);
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
   }
   sh.HideWaitNotice();
 }
 
-void SelectAllProfilesScope(data::Program& p, ui::ShellServices& sh) {
+void SelectAllProfilesScope(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh) {
   ui::Controls& ui = p.Controls;
   ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
   ui.SetChecked(ctl::FormMain.RBProfileAll, true);
-  RunPendingRecalculation(p, sh);
+  RunPendingRecalculation(p, edit, sh);
   edit::RegenerateProfileView(p, sh, {.UpdateCrossings = true, .FitX = true});
 }
 
@@ -171,7 +171,7 @@ int32_t ProjectNumber(data::Program& p) { return p.DM->Projekty.Fields(field::Pr
 
 // The profile at ProfilePom computed as a whole (terrain, datum, levels, its connection data and
 // the items along it), then the profiles connected to it traced after it.
-void RecomputeCollector(data::Program& p, ui::ShellServices& sh, int mode) {
+void RecomputeCollector(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int mode) {
   data::TDP& dp = *p.DP;
   edit::RefreshWhenOpen(dp.TerenSpr);
   UpdateRouteTerrainLevels(p, sh, dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
@@ -185,13 +185,13 @@ void RecomputeCollector(data::Program& p, ui::ShellServices& sh, int mode) {
   if (HasConnectedProfiles(p, mode != 0)) {
     p.CarryOver.RouteModelSpatial = 0;
     nodes.First();
-    TraceProfileRun(p, sh, true, mode != 0);
+    TraceProfileRun(p, edit, sh, true, mode != 0);
   }
 }
 
 }  // namespace
 
-void RecalculateAllProfiles(data::Program& p, ui::ShellServices& sh, int mode) {
+void RecalculateAllProfiles(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int mode) {
   if (!HasProfiles(p)) return;
   ui::Controls& ui = p.Controls;
   data::TDP& dp = *p.DP;
@@ -219,14 +219,14 @@ void RecalculateAllProfiles(data::Program& p, ui::ShellServices& sh, int mode) {
       dp.LocateProject(0);
       if (!GoToAuxProfile(p, c.Kolektor, 0, c.Trasa)) continue;
       sh.ShowWaitNotice(project, "Przebieg profilu nr " + dp.AuxProfileId(), "");
-      RecomputeCollector(p, sh, mode);
+      RecomputeCollector(p, edit, sh, mode);
     }
 
     dp.LocateProject(0);
     dp.LocateProfile(0, 0, 0);
     dp.RefreshAuxTables();
     RefreshMainCursors(p);
-    data::ApplyRouteModel();
+    data::ApplyRouteModel(edit);
     // The text configuration's changes are taken in by this recalculation.
     p.DictionaryChanged = 0;
     p.ObjectTextsChanged = 0;
@@ -236,7 +236,7 @@ void RecalculateAllProfiles(data::Program& p, ui::ShellServices& sh, int mode) {
   edit::RegeneratePlanView(p, sh, ProjectNumber(p), false);
 }
 
-void ReapplyCatalogueCards(data::Program& p, ui::ShellServices& sh) {
+void ReapplyCatalogueCards(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh) {
   if (!HasProfiles(p)) return;
   data::TDP& dp = *p.DP;
   {
@@ -266,19 +266,51 @@ void ReapplyCatalogueCards(data::Program& p, ui::ShellServices& sh) {
     }
     p.CatalogueTextsChanged = 0;
   }
-  RecalculateAllProfiles(p, sh, 0);
+  RecalculateAllProfiles(p, edit, sh, 0);
   p.Changed({.Captions = true});
 }
 
-void RecalculateAfterSettingChange(data::Program& p, ui::ShellServices& sh) {
+void RecalculateAfterSettingChange(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh) {
   if (!HasProfiles(p)) return;
   if (p.ProjectDefaultsChanged) {
-    ReapplyCatalogueCards(p, sh);
+    ReapplyCatalogueCards(p, edit, sh);
     p.ProjectDefaultsChanged = false;
   } else {
-    RecalculateAllProfiles(p, sh, 0);
+    RecalculateAllProfiles(p, edit, sh, 0);
   }
   p.Changed({.Captions = true});
+}
+
+// With no edit under way each recalculation is an edit of its own.
+
+void RecalculateProfileAfterChange(data::Program& p, ui::ShellServices& sh) {
+  data::TRouteEdit own;
+  RecalculateProfileAfterChange(p, own, sh);
+}
+
+void RunPendingRecalculation(data::Program& p, ui::ShellServices& sh) {
+  data::TRouteEdit own;
+  RunPendingRecalculation(p, own, sh);
+}
+
+void SelectAllProfilesScope(data::Program& p, ui::ShellServices& sh) {
+  data::TRouteEdit own;
+  SelectAllProfilesScope(p, own, sh);
+}
+
+void RecalculateAllProfiles(data::Program& p, ui::ShellServices& sh, int mode) {
+  data::TRouteEdit own;
+  RecalculateAllProfiles(p, own, sh, mode);
+}
+
+void ReapplyCatalogueCards(data::Program& p, ui::ShellServices& sh) {
+  data::TRouteEdit own;
+  ReapplyCatalogueCards(p, own, sh);
+}
+
+void RecalculateAfterSettingChange(data::Program& p, ui::ShellServices& sh) {
+  data::TRouteEdit own;
+  RecalculateAfterSettingChange(p, own, sh);
 }
 
 }  // namespace edit

@@ -166,7 +166,7 @@ class ProjectEvents {
 
   void RC1Change(const TCommit* commit, Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple([] {}, [&] { RecalculateAfterSettingChange(p_, Services(commit)); })) RegenerateProfile(commit, false, false);
+    if (Simple([] {}, [&] { RecalculateAfterSetting(commit); })) RegenerateProfile(commit, false, false);
   }
 
   void K3Change(const TCommit* commit, Field& f) {
@@ -200,7 +200,7 @@ class ProjectEvents {
     PostWhenEditing(dm_.Projekty);
     p_.DP->ProjektyPom.Refresh();
     p_.ProjectDefaultsChanged = true;
-    RecalculateAfterSettingChange(p_, Services(commit));
+    RecalculateAfterSetting(commit);
     p_.BusyFlag = false;
     RegenerateProfile(commit, false, false);
   }
@@ -259,9 +259,16 @@ class ProjectEvents {
                              std::string(command->Raise ? "Podwyższenie" : "Obniżenie") + " rzędnych o " + command->Amount);
     if (answer == ui::TModalAnswer::Yes) ShiftTerrain(commit, *command);
     dp.LocateProfile(0, 0, 0);
-    RecalculateAfterSettingChange(p_, Services(commit));
+    RecalculateAfterSetting(commit);
     p_.BusyFlag = false;
     RegenerateProfile(commit, false, false);
+  }
+
+  // The recalculation after a setting, inside the commit's edit; a field written by code, with no
+  // commit, is an edit of its own.
+  void RecalculateAfterSetting(const TCommit* commit) {
+    data::TRouteEdit own;
+    RecalculateAfterSettingChange(p_, commit ? commit->Route() : own, Services(commit));
   }
 
   void ShiftTerrain(const TCommit* commit, const TerrainShiftCommand& command) {

@@ -118,7 +118,9 @@ class RouteEvents {
     } else {
       if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK")
         CheckBlockFile(p_, shell, t.Fields(field::Rodz).AsString());
-      RouteFieldChanged(p_, shell, n, edit ? edit->PointKind : TFieldEdit().PointKind);
+      // A field written by code, with no commit, is an edit of its own.
+      data::TRouteEdit own;
+      RouteFieldChanged(p_, commit ? commit->Route() : own, shell, n, edit ? edit->PointKind : TFieldEdit().PointKind);
     }
     p_.BusyFlag = false;
     AdvanceRouteColumn(p_, n);
@@ -136,10 +138,13 @@ class RouteEvents {
 
   void GuardEdit(const TCommit* commit) {
     if (p_.BusyFlag) return;
+    // A row opened for edit by code, with no commit, is no edit: what the guard notes is dropped.
+    data::TRouteEdit own;
+    data::TRouteEdit& route = commit ? commit->Route() : own;
     ui::Controls& ui = p_.Controls;
     Cursor& t = dm_.Trasa;
     p_.CarryOver.AppendAtEnd = 0;
-    data::RouteEdit(p_).EditedIsLast = 0;
+    route.EditedIsLast = 0;
     const bool node = IsNode(t);
     // The route sheet's guards, for a cell committed on one of its pages.
     const TFieldEdit* edit = commit ? &commit->Edit() : nullptr;
@@ -180,7 +185,7 @@ class RouteEvents {
         if (type == "WAVIN" && (n == kSK1 || (n >= 143 && n <= kSK10))) Refuse();
       }
     }
-    KeepRoutePointBeforeEdit(p_, dm_, t, node, edit ? edit->Field : 0);
+    KeepRoutePointBeforeEdit(p_, route, dm_, t, node, edit ? edit->Field : 0);
   }
 
   void BeforeInsert() {
@@ -205,11 +210,13 @@ class RouteEvents {
       CallHook(p_.Hooks.FocusField, "Trasa", int(field::Pkt));
       Refuse();
     }
+    // The insert comes with no commit: what it notes for an edit is dropped.
+    data::TRouteEdit none;
     TDP& dp = *p_.DP;
     dp.LocateProject(0);
     dp.LocateProfile(0, 0, 0);
     dp.TrasaPom.Last();
-    data::RouteEdit(p_).RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
+    none.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
     dp.SeekTrasaPomAtChainage(t.Fields(field::Mb).AsFloat());
     dm_.SnapshotRoutePoint(1);
     dp.TrasaPom.Prior();
@@ -219,7 +226,7 @@ class RouteEvents {
       dm_.SnapshotRoutePoint(0);
 
     p_.CarryOver.AppendAtEnd = 0;
-    data::RouteEdit(p_).EditedIsLast = 0;
+    none.EditedIsLast = 0;
     if (onSheet && ui.Checked(ctl::FormTrasa.MovedDown) && !t.IsEmpty()) {
       Cursor& probe = ui.Checked(ctl::FormTrasa.CBTeren) ? dp.TrasaAll : dp.TrasaPom;
       dp.SyncAuxCursor(probe, t);
@@ -303,14 +310,14 @@ class RouteEvents {
     if (p_.BusyFlag) return;
     tables::Session::ActionScope action(p_.Session);
     // The grid deletes the row with no commit around it: the delete is a route edit of its own.
-    TRouteEditScope routeEdit(p_);
+    data::TRouteEdit edit;
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
     TDP& dp = *p_.DP;
     Cursor& t = dm_.Trasa;
     p_.SetDataModified(true);
-    data::RouteEdit(p_).RelocatedTerrainCount = 0;
-    data::RouteEdit(p_).RelocatedObjectCount = 0;
+    edit.RelocatedTerrainCount = 0;
+    edit.RelocatedObjectCount = 0;
     // The auxiliary set on the edited profile: a terrain point's delete took no snapshot.
     dp.LocateProject(0);
     dp.LocateProfile(0, 0, 0);
@@ -319,10 +326,10 @@ class RouteEvents {
       Services().ShowWaitNotice("", "Aktualizacja przebiegu terenu", "");
       if (p_.CarryOver.NodeDeletePending)
         while (!t.Eof() && !IsNode(t)) t.Next();
-      data::RouteEdit(p_).EditedNodeKey = t.Fields(field::PZ).AsInteger();
+      edit.EditedNodeKey = t.Fields(field::PZ).AsInteger();
       const int32_t nr = t.Fields(field::Nr).AsInteger();
       // The row the cursor came to follows the deleted node, unless that node was the last.
-      const bool following = data::RouteEdit(p_).EditedNodeKey > p_.CarryOver.RouteSlots[1].PZ;
+      const bool following = edit.EditedNodeKey > p_.CarryOver.RouteSlots[1].PZ;
 
       dp.LocateProfile(0, 0, 0);
       compute::LinkRouteSegments(p_);
@@ -335,10 +342,10 @@ class RouteEvents {
         compute::ResetRouteChangeReport(p_);
         p_.Changed({.RouteReport = true});
         dp.TrasaPom.Last();
-        data::RouteEdit(p_).RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
+        edit.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
         dp.LocateTrasaPomByNr(nr);
         compute::ComputeSegmentFromCoordinates(dp);
-        compute::ApplyRouteLengthChange(p_, Services(), 1, data::RouteEdit(p_).EditedNodeKey, data::RouteEdit(p_).RouteLastKey, 0.0, 0.0);
+        compute::ApplyRouteLengthChange(p_, edit, Services(), 1, edit.EditedNodeKey, edit.RouteLastKey, 0.0, 0.0);
 
         t.Refresh();
         dp.ProfilePom.Refresh();
@@ -347,7 +354,7 @@ class RouteEvents {
         dp.LocateTrasaPomByNr(nr);
         if (compute::HasConnectedProfiles(p_, false)) {
           dp.LocateTrasaPomByNr(nr);
-          compute::TraceProfileRun(p_, Services(), false, false);
+          compute::TraceProfileRun(p_, edit, Services(), false, false);
         }
         dp.LocateProfile(0, 0, 0);
         dp.LocateTrasaPomByNr(nr);
@@ -379,8 +386,8 @@ class RouteEvents {
     t.Refresh();
     dm_.Wykopy.Refresh();
 
-    if (data::RouteEdit(p_).RelocatedTerrainCount > 0 || data::RouteEdit(p_).RelocatedObjectCount > 0)
-      Hint(ui::kHintWarning, RelocationHint(data::RouteEdit(p_).RelocatedTerrainCount, data::RouteEdit(p_).RelocatedObjectCount));
+    if (edit.RelocatedTerrainCount > 0 || edit.RelocatedObjectCount > 0)
+      Hint(ui::kHintWarning, RelocationHint(edit.RelocatedTerrainCount, edit.RelocatedObjectCount));
 
     p_.BusyFlag = false;
     edit::RegenerateProfileView(p_, Services(), {.UpdateCrossings = true, .FitY = true});

@@ -89,9 +89,12 @@ class SegmentEvents {
 
   void GuardEdit(const TCommit* commit) {
     if (p_.BusyFlag) return;
+    // A row opened for edit by code, with no commit, is no edit: what the guard notes is dropped.
+    data::TRouteEdit own;
+    data::TRouteEdit& route = commit ? commit->Route() : own;
     Cursor& w = dm_.Wykopy;
     p_.CarryOver.AppendAtEnd = 0;
-    data::RouteEdit(p_).EditedIsLast = 0;
+    route.EditedIsLast = 0;
     ui::Controls& ui = p_.Controls;
     // The segments sheet's guards, for a cell committed on its first page.
     const TFieldEdit* edit = commit ? &commit->Edit() : nullptr;
@@ -104,7 +107,7 @@ class SegmentEvents {
       }
       if (n == 62 || n == 63 || n == 64) throw tables::SilentAbort();
     }
-    KeepRoutePointBeforeEdit(p_, dm_, w, IsNode(w), edit ? edit->Field : 0);
+    KeepRoutePointBeforeEdit(p_, route, dm_, w, IsNode(w), edit ? edit->Field : 0);
   }
 
   // The field the user edited: the one the sheet committed, else the one written.
@@ -145,7 +148,9 @@ class SegmentEvents {
     dp.LocateProject(dm_.Projekty.Fields(field::Projekt).AsInteger());
     dp.LocateProfile(0, 0, 0);
     p_.BusyFlag = false;
-    RecomputeAfterNodeEdit(p_, Services(commit), n, "Odcinki", false);
+    // A field written by code, with no commit, is an edit of its own.
+    data::TRouteEdit own;
+    RecomputeAfterNodeEdit(p_, commit ? commit->Route() : own, Services(commit), n, "Odcinki", false);
     AdvanceSegmentColumn(p_, n);
   }
 

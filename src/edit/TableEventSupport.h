@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "data/Program.h"
+#include "data/RouteEditState.h"
 #include "platform/tables/Cursor.h"
 
 namespace ui {
@@ -45,8 +46,9 @@ bool IsNode(tables::Cursor& route);
 // Before a route or trench row is edited: a node's point is kept as it was, with the field the
 // edit starts from (`editedField`, 0: none known), the auxiliary route cursor on it; for a
 // terrain point the edited profile is found again. Either way the last route key of that profile
-// is recorded for the edit.
-void KeepRoutePointBeforeEdit(data::Program& p, data::TDM& dm, tables::Cursor& row, bool node, int editedField);
+// is recorded in the edit's state, and a node's point and field as its origin.
+void KeepRoutePointBeforeEdit(data::Program& p, data::TRouteEdit& edit, data::TDM& dm, tables::Cursor& row, bool node,
+                              int editedField);
 
 template <class... Args, class... Given>
 void CallHook(const std::function<void(Args...)>& hook, Given&&... args) {

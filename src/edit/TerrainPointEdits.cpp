@@ -46,12 +46,12 @@ int64_t Key(double chainage) { return std::llround(std::nearbyint(chainage * 100
 // On every way out by an exception: BusyFlag clear and the user's route model back.
 class TerrainEditGuard {
  public:
-  TerrainEditGuard(data::Program& p, ui::ShellServices& shell)
-      : p_(p), shell_(shell), exceptions_(std::uncaught_exceptions()) {}
+  TerrainEditGuard(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& shell)
+      : p_(p), edit_(edit), shell_(shell), exceptions_(std::uncaught_exceptions()) {}
   ~TerrainEditGuard() {
     if (std::uncaught_exceptions() <= exceptions_) return;
     try {
-      data::ApplyRouteModel();
+      data::ApplyRouteModel(edit_);
       shell_.HideWaitNotice();
     } catch (...) {
     }
@@ -62,6 +62,7 @@ class TerrainEditGuard {
 
  private:
   data::Program& p_;
+  data::TRouteEdit& edit_;
   ui::ShellServices& shell_;
   int exceptions_;
 };
@@ -75,7 +76,7 @@ std::optional<double> TerrainPointChainage(double distance, int32_t pointOdc, do
   return std::nullopt;
 }
 
-void RecomputeAfterTerrainPointEdit(data::Program& p, ui::ShellServices& sh, int n) {
+void RecomputeAfterTerrainPointEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int n) {
   ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
@@ -87,8 +88,8 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, ui::ShellServices& sh, int
     return;
   }
   p.BusyFlag = true;
-  TerrainEditGuard guard(p, sh);
-  if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint(p, sh, "punkt", n);
+  TerrainEditGuard guard(p, edit, sh);
+  if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint(p, edit, sh, "punkt", n);
 
   const int32_t nr = row.Fields(field::Nr).AsInteger();
   const int64_t pointKey = Key(row.Fields(field::Mb).AsFloat());
@@ -112,7 +113,7 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, ui::ShellServices& sh, int
         row.Fields(field::Odl).SetFloat(row.Fields(field::Mb).AsFloat() - segmentStart);
         row.Post();
         row.Refresh();
-        data::ApplyRouteModel();
+        data::ApplyRouteModel(edit);
         p.BusyFlag = false;
         throw tables::SilentAbort();
       }
@@ -154,7 +155,7 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, ui::ShellServices& sh, int
     if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
     if (HasConnectedProfiles(p, false)) {
       nodes.First();
-      TraceProfileRun(p, sh, false, false);
+      TraceProfileRun(p, edit, sh, false, false);
     }
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
     ui.Repaint(ctl::FormMain.Window);
@@ -172,7 +173,7 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, ui::ShellServices& sh, int
   edit::RegeneratePlanView(p, sh, dm.Projekty.Fields(field::Projekt).AsInteger(), false);
   row.Refresh();
   sh.HideWaitNotice();
-  data::ApplyRouteModel();
+  data::ApplyRouteModel(edit);
 
   if (!ui.Checked(ctl::FormTrasa.CBTeren)) ui.SetChecked(ctl::FormTrasa.CBTeren, true);
   if (ui.Checked(ctl::FormSiec.Showing)) ui.Repaint(ctl::FormSiec.Window);

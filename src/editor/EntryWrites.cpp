@@ -360,7 +360,8 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
     }
     dp.SyncAuxCursor(nodes, route);
     dm.SnapshotRoutePoint(1);
-    edit::RecomputeAfterNodeEdit(p, ui::Shell(), f::Y, "Trasa", true);
+    data::TRouteEdit routeEdit;  // an entry of the editor is an edit of its own, with no commit
+    edit::RecomputeAfterNodeEdit(p, routeEdit, ui::Shell(), f::Y, "Trasa", true);
     WriteAddedNodeData(p, state, grid);
   } else {
     // Where the node goes: after the last node, or between the picked node and the next one.
@@ -386,7 +387,8 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
       dm.SnapshotRoutePoint(0);
       nodes.Next();
     }
-    data::RouteEdit(p).RouteLastKey = [&] {
+    data::TRouteEdit routeEdit;  // an entry of the editor is an edit of its own, with no commit
+    routeEdit.RouteLastKey = [&] {
       Cursor& n = dp.TrasaSpr;
       n.Refresh();
       n.Last();
@@ -408,7 +410,7 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
       if (field == f::Odl) route.Fields(f::Odl).SetFloat(distance);
       else route.Fields(f::Y).SetFloat(static_cast<double>(p.CarryOver.RouteSlots[1].Y));
     }
-    edit::RecomputeAfterNodeEdit(p, ui::Shell(), field, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(p, routeEdit, ui::Shell(), field, "Trasa", false);
 
     // The new row: the node of the profile that was not there before.
     int32_t added = 0;
@@ -420,7 +422,8 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
       // The placed coordinates, as the route sheet's numeric placement writes them.
       dp.SyncAuxCursor(nodes, route);
       dm.SnapshotRoutePoint(1);
-      dm.SaveRouteEditOrigin(f::X);
+      data::TRouteEdit placing;  // the placement is a second edit, after the insertion's
+      dm.SaveRouteEditOrigin(placing.Origin, f::X);
       p.CarryOver.RouteModelSpatial = 1;
       {
         data::BusyScope busy(p);
@@ -429,7 +432,7 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
         route.Fields(f::Y).SetFloat(y);
         route.Post();
       }
-      edit::RecomputeAfterNodeEdit(p, ui::Shell(), f::Y, "Trasa", true);
+      edit::RecomputeAfterNodeEdit(p, placing, ui::Shell(), f::Y, "Trasa", true);
       if (!OnNode(p, added)) throw tables::SilentAbort();
     } else if (plan && picks.PickAfterLastRow) {
       RouteNumber(p, f::Kt, ctx.PlacedAngle);
@@ -554,7 +557,8 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
       const double x = Cell(grid.Values[1]), y = Cell(grid.Values[2]);
       dp.SyncAuxCursor(dp.TrasaPom, route);
       dm.SnapshotRoutePoint(1);
-      dm.SaveRouteEditOrigin(f::X);
+      data::TRouteEdit routeEdit;  // an entry of the editor is an edit of its own, with no commit
+      dm.SaveRouteEditOrigin(routeEdit.Origin, f::X);
       {
         data::BusyScope busy(p);
         route.Edit();
@@ -563,7 +567,7 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
         route.Post();
       }
       p.CarryOver.RouteModelSpatial = keepFollowing;
-      edit::RecomputeAfterNodeEdit(p, ui::Shell(), f::Y, "Trasa", false);
+      edit::RecomputeAfterNodeEdit(p, routeEdit, ui::Shell(), f::Y, "Trasa", false);
       return true;
     }
     // A typed length keeps the clicked direction: the angle from the previous segment's.
@@ -572,7 +576,8 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
     const double angle = dir - (route.Fields(f::Az).AsFloat() - route.Fields(f::Kt).AsFloat());
     dp.SyncAuxCursor(dp.TrasaPom, route);
     dm.SnapshotRoutePoint(1);
-    dm.SaveRouteEditOrigin(f::Kt);
+    data::TRouteEdit routeEdit;  // an entry of the editor is an edit of its own, with no commit
+    dm.SaveRouteEditOrigin(routeEdit.Origin, f::Kt);
     {
       data::BusyScope busy(p);
       route.Edit();
@@ -581,13 +586,14 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
       route.Post();
     }
     p.CarryOver.RouteModelSpatial = keepFollowing;
-    edit::RecomputeAfterNodeEdit(p, ui::Shell(), f::Kt, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(p, routeEdit, ui::Shell(), f::Kt, "Trasa", false);
     return true;
   }
   if (first) {
     // The profile's first node does not move; its type is taken again.
     RouteCell(p, f::Typ, [](Cursor&) {});
-    edit::RecomputeAfterNodeEdit(p, ui::Shell(), f::Typ, "Trasa", false);
+    data::TRouteEdit routeEdit;  // an entry of the editor is an edit of its own, with no commit
+    edit::RecomputeAfterNodeEdit(p, routeEdit, ui::Shell(), f::Typ, "Trasa", false);
     return true;
   }
   double length;
@@ -721,7 +727,8 @@ bool ConfirmTerrainPoint(data::Program& p, const TEditorState& state, TPicks& pi
       if (gridLevels[1]) route.Fields(kORTp).SetFloat(*gridLevels[1]);
       route.Post();
     }
-    edit::RecomputeAfterTerrainPointEdit(p, ui::Shell(), f::Mb);
+    data::TRouteEdit routeEdit;  // an entry of the editor is an edit of its own, with no commit
+    edit::RecomputeAfterTerrainPointEdit(p, routeEdit, ui::Shell(), f::Mb);
     picks.TerrainPointNr = route.Fields(f::Nr).AsInteger();
   } else {
     // The point picked, or on the profile the node under the pointer.
@@ -775,7 +782,8 @@ bool ConfirmTerrainPoint(data::Program& p, const TEditorState& state, TPicks& pi
       }
       route.Post();
     }
-    edit::RecomputeAfterTerrainPointEdit(p, ui::Shell(), field);
+    data::TRouteEdit routeEdit;  // an entry of the editor is an edit of its own, with no commit
+    edit::RecomputeAfterTerrainPointEdit(p, routeEdit, ui::Shell(), field);
   }
   r.Grid.Values[0].clear();
   r.Grid.Values[1].clear();
@@ -1017,7 +1025,8 @@ bool ImportTerrainRow(data::Program& p, const TImportRow& row) {
     }
     route.Post();
   }
-  edit::RecomputeAfterTerrainPointEdit(p, ui::Shell(), f::Mb);
+  data::TRouteEdit routeEdit;  // an entry of the editor is an edit of its own, with no commit
+  edit::RecomputeAfterTerrainPointEdit(p, routeEdit, ui::Shell(), f::Mb);
   return true;
 }
 

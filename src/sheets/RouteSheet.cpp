@@ -182,10 +182,10 @@ bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods, int keyCode) {
   }
   Call(shell_.SetDeferRecalc, false);
   switch (plan.Action) {
-    case RouteKeyAction::StepNameBack: StepRoutePointName(false); return true;
-    case RouteKeyAction::StepNameForward: StepRoutePointName(true); return true;
-    case RouteKeyAction::ToggleAutoValue: ToggleRouteAutoValue(in.Field); return true;
-    case RouteKeyAction::CopyValue: CopyRouteValue(in.Field, key); return true;
+    case RouteKeyAction::StepNameBack: StepRoutePointName(false, keyEdit ? &*keyEdit : nullptr); return true;
+    case RouteKeyAction::StepNameForward: StepRoutePointName(true, keyEdit ? &*keyEdit : nullptr); return true;
+    case RouteKeyAction::ToggleAutoValue: ToggleRouteAutoValue(in.Field, keyEdit ? &*keyEdit : nullptr); return true;
+    case RouteKeyAction::CopyValue: CopyRouteValue(in.Field, key, keyEdit ? &*keyEdit : nullptr); return true;
     case RouteKeyAction::ToggleSideways: Call(link_.ToggleSidewaysCursor, 3); return true;
     case RouteKeyAction::None: break;
   }
@@ -198,9 +198,17 @@ void RouteSheet::Escape() {
   p_.Controls.SetVisible(T.EditXY, false);
 }
 
-void RouteSheet::WriteRouteField(int p, const std::string& stat, const std::string& rodz, const std::string& value) {
+void RouteSheet::CommitKeyCell(edit::TCommit* keyEdit, int p, const std::function<void(Cursor&)>& write) {
+  if (keyEdit)
+    edit::EditRouteCell(*keyEdit, CellEdit(p), write);
+  else
+    edit::EditRouteCell(p_, ui::Shell(), CellEdit(p), write);
+}
+
+void RouteSheet::WriteRouteField(edit::TCommit* keyEdit, int p, const std::string& stat, const std::string& rodz,
+                                 const std::string& value) {
   Cursor& route = p_.DM->Trasa;
-  edit::EditRouteCell(p_, ui::Shell(), CellEdit(p), [&](Cursor& row) {
+  CommitKeyCell(keyEdit, p, [&](Cursor& row) {
     if (p == rf::Typ) {
       BusyScope busy(p_);
       row.Fields(rf::Stat).SetString(stat);
@@ -218,7 +226,7 @@ bool RouteSheet::InFirstSegmentOfConnectedBranch() {
          profile.Fields(rf::Profil).AsInteger() != 0;
 }
 
-void RouteSheet::CopyRouteValue(int p, GridKey key) {
+void RouteSheet::CopyRouteValue(int p, GridKey key, edit::TCommit* keyEdit) {
   data::TDM& dm = *p_.DM;
   Cursor& route = dm.Trasa;
   tables::Session::ActionScope action(p_.Session);
@@ -239,7 +247,7 @@ void RouteSheet::CopyRouteValue(int p, GridKey key) {
       if (key == GridKey::Down) route.Next();
       else route.Prior();
       const bool moved = key == GridKey::Down ? !route.Eof() : !route.Bof();
-      if (moved && (p != rf::Rodz || route.Fields(rf::Typ).AsString() == typ)) WriteRouteField(p, stat, rodz, value);
+      if (moved && (p != rf::Rodz || route.Fields(rf::Typ).AsString() == typ)) WriteRouteField(keyEdit, p, stat, rodz, value);
     } else if (key == GridKey::PageDown || key == GridKey::PageUp) {
       const bool down = key == GridKey::PageDown;
       if (!down && (InFirstSegmentOfConnectedBranch() || (p == rf::OPZ && route.Fields(rf::ODC).AsInteger() <= 0))) {
@@ -255,15 +263,18 @@ void RouteSheet::CopyRouteValue(int p, GridKey key) {
           SheetShellLink& s;
           ~Undefer() { Call(s.SetDeferRecalc, false); }
         } undefer{shell_};
-        CopyRun(p, down, typ);
+        CopyRun(p, down, typ, keyEdit);
         p_.CarryOver.RouteModelSpatial = 0;
         Call(shell_.SetDeferRecalc, false);
         if (p == rf::ORTi || p == rf::ORTp) {
           BusyScope busy(p_);
           compute::UpdateRouteTerrainLevels(p_, ui::Shell(), p_.DP->TerenSpr.RecordCount(), true);
         }
-        // "wszystkie" chosen again carries the run into the connected profiles.
-        if (scopeAll) {
+        // "wszystkie" chosen again carries the run into the connected profiles, inside the key
+        // command's edit when there is one.
+        if (scopeAll && keyEdit) {
+          edit::SelectAllProfilesScope(p_, keyEdit->Route(), ui::Shell());
+        } else if (scopeAll) {
           edit::SelectAllProfilesScope(p_, ui::Shell());
         } else {
           edit::RecalculateCurrentProfileAndRedraw(p_, ui::Shell());
@@ -276,7 +287,7 @@ void RouteSheet::CopyRouteValue(int p, GridKey key) {
   route.Refresh();
 }
 
-void RouteSheet::CopyRun(int p, bool down, const std::string& sourceTyp) {
+void RouteSheet::CopyRun(int p, bool down, const std::string& sourceTyp, edit::TCommit* keyEdit) {
   Cursor& route = p_.DM->Trasa;
   const bool terrainToo = p == rf::ORTi || p == rf::ORTp;
   auto step = [&] {
@@ -297,7 +308,7 @@ void RouteSheet::CopyRun(int p, bool down, const std::string& sourceTyp) {
     if (p == rf::Rodz && route.Fields(rf::Typ).AsString() != sourceTyp) break;
     if (p == rf::Typ && route.Fields(rf::Rodz).AsString() != nextRodz) break;
     try {
-      WriteRouteField(p, sourceStat, sourceRodz, source);
+      WriteRouteField(keyEdit, p, sourceStat, sourceRodz, source);
     } catch (const tables::SilentAbort&) {
       // A row whose guard refuses the column (a fitting's well dimensions) keeps its value; the run
       // goes on, and the recalculation at its end still comes.
@@ -311,7 +322,7 @@ void RouteSheet::CopyRun(int p, bool down, const std::string& sourceTyp) {
   }
 }
 
-void RouteSheet::StepRoutePointName(bool forward) {
+void RouteSheet::StepRoutePointName(bool forward, edit::TCommit* keyEdit) {
   Cursor& route = p_.DM->Trasa;
   tables::Session::ActionScope action(p_.Session);
   try {
@@ -320,8 +331,7 @@ void RouteSheet::StepRoutePointName(bool forward) {
     if (forward) route.Next();
     else route.Prior();
     if (forward ? !route.Eof() : !route.Bof()) {
-      edit::EditRouteCell(p_, ui::Shell(), CellEdit(rf::Pkt),
-                          [&](Cursor& row) { row.Fields(rf::Pkt).SetString(::StepLabel(name, 9, forward)); });
+      CommitKeyCell(keyEdit, rf::Pkt, [&](Cursor& row) { row.Fields(rf::Pkt).SetString(::StepLabel(name, 9, forward)); });
       PostPending(route);
     }
   } catch (const tables::SilentAbort&) {
@@ -366,7 +376,7 @@ RouteCellFacts RouteSheet::CellContext(RoutePage page) const {
   return c;
 }
 
-void RouteSheet::ToggleRouteAutoValue(int p) {
+void RouteSheet::ToggleRouteAutoValue(int p, edit::TCommit* keyEdit) {
   Cursor& route = p_.DM->Trasa;
   Cursor& project = p_.DM->Projekty;
   std::string autoText;
@@ -400,7 +410,7 @@ void RouteSheet::ToggleRouteAutoValue(int p) {
   if (!known) return;
   tables::Session::ActionScope action(p_.Session);
   try {
-    edit::EditRouteCell(p_, ui::Shell(), CellEdit(p), [&](Cursor& row) {
+    CommitKeyCell(keyEdit, p, [&](Cursor& row) {
       tables::Field& target = row.Fields(p);
       const bool floatField = p == rf::OAz || p == rf::ORTi || p == rf::ORTp || p == rf::OK3;
       if (!target.IsNull() && !target.AsString().empty()) target.Clear();
@@ -554,25 +564,35 @@ void RouteSheet::PasteChanged(std::string_view text) {
   BusyScope busy(p_);
   try {
     const bool inserting = route.State() == DataSetState::Insert;
+    // The pasted coordinates come with no commit: the insertion and the placement are edits of
+    // their own.
     if (ui.ItemIndex(T.RGPunkt) == 1) {
-      if (inserting) edit::RecomputeAfterNodeEdit(p_, ui::Shell(), rf::X, "Trasa", true);
+      if (inserting) {
+        data::TRouteEdit insertion;
+        edit::RecomputeAfterNodeEdit(p_, insertion, ui::Shell(), rf::X, "Trasa", true);
+      }
       dp.SyncAuxCursor(dp.TrasaPom, route);
       dm.SnapshotRoutePoint(1);
-      dm.SaveRouteEditOrigin(rf::X);
+      data::TRouteEdit placing;
+      dm.SaveRouteEditOrigin(placing.Origin, rf::X);
       route.Edit();
       route.Fields(rf::X).SetFloat(*xy.X);
       route.Fields(rf::Y).SetFloat(*xy.Y);
       route.Post();
-      edit::RecomputeAfterNodeEdit(p_, ui::Shell(), rf::Y, "Trasa", true);
+      edit::RecomputeAfterNodeEdit(p_, placing, ui::Shell(), rf::Y, "Trasa", true);
     } else {
-      if (inserting) edit::RecomputeAfterTerrainPointEdit(p_, ui::Shell(), rf::Mb);
+      if (inserting) {
+        data::TRouteEdit insertion;
+        edit::RecomputeAfterTerrainPointEdit(p_, insertion, ui::Shell(), rf::Mb);
+      }
       route.Edit();
       route.Fields(rf::X).SetFloat(*xy.X);
       const data::TRouteSlot& from = p_.CarryOver.RouteSlots[0];
       route.Fields(rf::Odl).SetFloat(::PointDistance(*xy.X, *xy.Y, double(from.X), double(from.Y)));
       route.Post();
       close();
-      edit::RecomputeAfterTerrainPointEdit(p_, ui::Shell(), rf::Odl);
+      data::TRouteEdit placing;
+      edit::RecomputeAfterTerrainPointEdit(p_, placing, ui::Shell(), rf::Odl);
     }
   } catch (const tables::SilentAbort&) {
     if (Editing(route)) route.Cancel();

@@ -79,9 +79,11 @@ class RouteSheet {
   // Esc in a grid: a pending insert or edit of the route is cancelled.
   void Escape();
 
-  void CopyRouteValue(int p, GridKey key);
-  void StepRoutePointName(bool forward);
-  void ToggleRouteAutoValue(int p);
+  // The key commands' writes: cells of the key command's commit `keyEdit` (null: none was opened,
+  // each cell is an edit of its own).
+  void CopyRouteValue(int p, GridKey key, edit::TCommit* keyEdit);
+  void StepRoutePointName(bool forward, edit::TCommit* keyEdit);
+  void ToggleRouteAutoValue(int p, edit::TCommit* keyEdit);
 
   // Controls of the sheet.
   void LayoutClick();           // "&Przestrzeń"
@@ -144,9 +146,11 @@ class RouteSheet {
 
  private:
   SheetSteps Steps();
-  void WriteRouteField(int p, const std::string& stat, const std::string& rodz, const std::string& value);
+  void CommitKeyCell(edit::TCommit* keyEdit, int p, const std::function<void(tables::Cursor&)>& write);
+  void WriteRouteField(edit::TCommit* keyEdit, int p, const std::string& stat, const std::string& rodz,
+                       const std::string& value);
   bool InFirstSegmentOfConnectedBranch();
-  void CopyRun(int p, bool down, const std::string& sourceTyp);
+  void CopyRun(int p, bool down, const std::string& sourceTyp, edit::TCommit* keyEdit);
 
   data::Program& p_;
   SheetShellLink& shell_;

@@ -445,14 +445,21 @@ void TFormOdcinki::CopySegmentValue(edit::TCommit* commit, int key) {
     // recalculation starts without it.
     p_.CarryOver.RouteModelSpatial = 0;
     edit::CallHook(Services.SetDeferRecalc, false);
+    // Inside the key command's edit when there is one.
     if (allProfiles) {
       // "wszystkie" chosen again carries the run into the connected profiles.
-      edit::SelectAllProfilesScope(p_, ui::Shell());
+      if (commit)
+        edit::SelectAllProfilesScope(p_, commit->Route(), ui::Shell());
+      else
+        edit::SelectAllProfilesScope(p_, ui::Shell());
     } else {
       edit::RecalculateCurrentProfileAndRedraw(p_, ui::Shell());
     }
     // The next edit follows the route model the main window shows.
-    data::ApplyRouteModel();
+    if (commit)
+      data::ApplyRouteModel(commit->Route());
+    else
+      data::ApplyRouteModel();
   };
 
   switch (key) {

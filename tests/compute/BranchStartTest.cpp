@@ -35,27 +35,27 @@ class BranchStartTest : public NetworkFixture {
 
   // Collector 1 traced with all its points, as an edit in the whole-network scope does.
   void TraceCollector() {
-    data::ApplyRouteModel();
+    data::ApplyRouteModel(Edit());
     Position(1);
     compute::LoadLabelDictionary(P());
     On(1);
     shell.ClearCalls();
     P().BusyFlag = true;
-    compute::TraceProfileRun(P(), shell, true, false);
+    compute::TraceProfileRun(P(), Edit(), shell, true, false);
     P().BusyFlag = false;
   }
 
   // The user types `outlet` into the Pkt of profile (k, b, c), as the profile grid does.
   void Attach(int k, int b, int c, const std::string& outlet) {
     Select(1, k, b, c);
-    data::ApplyRouteModel();
+    data::ApplyRouteModel(Edit());
     shell.ClearCalls();
     data::SaveProfileKeys();
     P().BusyFlag = true;
     tables::Cursor& profile = P().DM->Profile;
     profile.Edit();
     profile.Fields(field::Pkt).SetString(outlet);
-    compute::AttachProfileToOutlet(P(), shell);
+    compute::AttachProfileToOutlet(P(), Edit(), shell);
     P().BusyFlag = false;
   }
 
@@ -88,8 +88,8 @@ class BranchStartTest : public NetworkFixture {
   void ExpectClean() {
     for (const auto& call : shell.Calls()) EXPECT_NE(call.kind, ui::ShellCall::Kind::ShowHintStrip) << call.line1;
     EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
-    EXPECT_EQ(data::RouteEdit(P()).FirstSegmentMismatch, 0);
-    for (uint8_t e : compute::RecalcFlags(P()).ReportEntryRelocated) EXPECT_EQ(e, 0);
+    EXPECT_EQ(Edit().FirstSegmentMismatch, 0);
+    for (uint8_t e : Edit().Recalc.ReportEntryRelocated) EXPECT_EQ(e, 0);
   }
 };
 

@@ -198,12 +198,12 @@ class InsertedRoutePointsTest : public RouteFixture {
     compute::LinkRouteSegments(P());
     tables::Cursor& n = DP().TrasaPom;
     n.Last();
-    data::RouteEdit(p).RouteLastKey = n.Fields(f::PZ).AsInteger();
+    Edit().RouteLastKey = n.Fields(f::PZ).AsInteger();
     n.GotoCurrent(Route());
-    data::RouteEdit(p).EditedNodeKey = n.Fields(f::PZ).AsInteger();
-    data::RouteEdit(p).EditedIsLast = data::RouteEdit(p).EditedNodeKey == data::RouteEdit(p).RouteLastKey;
-    compute::CheckSegmentLengthEdit(P(), shell);
-    compute::PropagateNodeMove(P(), shell);
+    Edit().EditedNodeKey = n.Fields(f::PZ).AsInteger();
+    Edit().EditedIsLast = Edit().EditedNodeKey == Edit().RouteLastKey;
+    compute::CheckSegmentLengthEdit(P(), Edit(), shell);
+    compute::PropagateNodeMove(P(), Edit(), shell);
   }
   std::vector<ui::ShellCall> Boxes() const {
     std::vector<ui::ShellCall> out;
@@ -216,7 +216,7 @@ class InsertedRoutePointsTest : public RouteFixture {
 TEST_F(InsertedRoutePointsTest, ANodeAppendedAfterTheLastIsNamedAndLiesOnIt) {
   PrepareInsert("", f::Typ, {{"N32", Str("STUDNIA")}});
   int field = f::Typ;
-  compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
+  compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field);
   EXPECT_EQ(field, f::Typ);
   TagNewRow("new");
   auto r = Row("new");
@@ -245,17 +245,17 @@ TEST_F(InsertedRoutePointsTest, TheFirstNodesOfABranchAreNamedAfterItsStartAndTu
   Select(1, 1, 1);
   PrepareInsert("", f::Typ);
   int field = f::Typ;
-  compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
+  compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field);
   TagNewRow("b1");
   auto first = Row("b1");
   EXPECT_EQ(first->Text("Pkt"), "K1.1");
   EXPECT_DOUBLE_EQ(first->Num("Az"), 90);
   EXPECT_DOUBLE_EQ(first->Num("Kt"), 90);
-  data::ApplyRouteModel();
+  data::ApplyRouteModel(Edit());
   DP().TrasaPom.Refresh();
   PrepareInsert("", f::Typ);
   field = f::Typ;
-  compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
+  compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field);
   TagNewRow("b2");
   auto second = Row("b2");
   EXPECT_EQ(second->Text("Pkt"), "K1.2");
@@ -280,14 +280,14 @@ TEST_F(InsertedRoutePointsTest, ATakenGeneratedNameIsReportedAndReplacedByAUniqu
     PrepareInsert("", f::Typ);
     P().CarryOver.RouteSlots[1].Pkt = "S4";  // both appended after a node named S4
     int field = f::Typ;
-    compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
+    compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u) << expected;
     EXPECT_EQ(boxes[0].caption, "Nieodpowiednia wartość!");
     EXPECT_EQ(boxes[0].line1, "Powtórzenie nazwy punktu węzłowego w ramach jednego projektu");
     EXPECT_EQ(boxes[0].line2, "Podany punkt S5 jest już określony w profilu: 2");
     EXPECT_EQ(Route().FieldByName("N11").AsString(), expected);
-    data::ApplyRouteModel();
+    data::ApplyRouteModel(Edit());
   }
   // The stand-in is found by name like any other.
   EXPECT_TRUE(DP().LocateRoutePointByName("PZ???2", false));
@@ -310,7 +310,7 @@ TEST_F(InsertedRoutePointsTest, AGeneratedNameIsCutBeforeTheCheck) {
   }
   PrepareInsert("", f::Typ);
   int field = f::Typ;
-  compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
+  compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field);
   const auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].line2, "Podany punkt ZZZZZZZ1 jest już określony w profilu: 2");
@@ -328,7 +328,7 @@ TEST_F(InsertedRoutePointsTest, ABranchStartNameOfEightCharactersDoesNotRepeatIt
   }
   PrepareInsert("", f::Typ);
   int field = f::Typ;
-  compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
+  compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field);
   // "ABCDEFGH.1" cut to 8 is the start's own name: the name check would let it pass as the
   // edited node's, but it is another node's.
   EXPECT_EQ(Route().FieldByName("N11").AsString(), "PZ???1");
@@ -339,14 +339,14 @@ TEST_F(InsertedRoutePointsTest, ABranchStartNameOfEightCharactersDoesNotRepeatIt
 TEST_F(InsertedRoutePointsTest, ANameTypedFirstIsNotReplaced) {
   PrepareInsert("", f::Pkt, {{"N11", Str("NOWY")}});
   int field = f::Pkt;
-  compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
+  compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field);
   EXPECT_EQ(Route().FieldByName("N11").AsString(), "NOWY");
 }
 
 TEST_F(InsertedRoutePointsTest, ANodeInsertedWithoutADistanceBecomesADistanceEdit) {
   PrepareInsert("S3", f::Pkt, {{"N11", Str("S2A")}});
   int field = f::Pkt;
-  compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
+  compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field);
   EXPECT_EQ(field, f::Odl);
   TagNewRow("new");
   auto r = Row("new");
@@ -382,13 +382,13 @@ TEST_F(InsertedRoutePointsTest, ANodeInsertedBeforeAnotherIsNamedAfterTheNodeBef
     shell.ClearCalls();
     PrepareInsert("S3", f::Odl, {{"N12", i.distance}});
     int field = f::Odl;
-    compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
+    compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field);
     TagNewRow(i.tag);
     RunDistanceRoad();
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Row(i.tag)->Text("Pkt"), i.name);
     EXPECT_NEAR(Row(i.tag)->Num("Mb"), i.mb, 1e-9);
-    data::ApplyRouteModel();
+    data::ApplyRouteModel(Edit());
   }
   EXPECT_EQ(RouteOrder(), (std::vector<std::string>{"S1", "S2", "new1", "t1", "new2", "S3", "S4"}));
 }
@@ -406,7 +406,7 @@ TEST_F(InsertedRoutePointsTest, ANodeInsertedPastTheSegmentItSplitsGoesToItsMidd
   }
   PrepareInsert("S3", f::Odl, {{"N12", 30.0}});
   int field = f::Odl;
-  compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
+  compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field);
   TagNewRow("new");
   EXPECT_EQ(Row("new")->Text("ORC1"), "0.25");
   EXPECT_EQ(Row("S3")->Text("ORC1"), "");
@@ -440,7 +440,7 @@ TEST_F(InsertedRoutePointsTest, TypedDistancesOutsideTheLimitsEndTheEdit) {
     shell.ClearCalls();
     PrepareInsert("", f::Odl, {{"N12", c.d}});
     int field = f::Odl;
-    EXPECT_THROW(compute::InitInsertedRoutePoint(P(), shell, "PZ", field), tables::SilentAbort) << c.d;
+    EXPECT_THROW(compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field), tables::SilentAbort) << c.d;
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Nieodpowiednia wartość!");
@@ -455,7 +455,7 @@ TEST_F(InsertedRoutePointsTest, TypedDistancesOutsideTheLimitsEndTheEdit) {
   shell.ClearCalls();
   PrepareInsert("", f::Odl, {{"N12", 1000.0}});
   int field = f::Odl;
-  compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
+  compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(DP().TrasaAll.RecordCount(), rows + 1);
   TagNewRow("new");
@@ -471,7 +471,7 @@ TEST_F(InsertedRoutePointsTest, TheFirstRowOfAnEmptyRouteIsStoredAndTheEditEnds)
   Route().FieldByName("N12").SetFloat(25);
   Route().FieldByName("N15").SetFloat(7);
   int field = f::Odl;
-  EXPECT_THROW(compute::InitInsertedRoutePoint(P(), shell, "PZ", field), tables::SilentAbort);
+  EXPECT_THROW(compute::InitInsertedRoutePoint(P(), Edit(), shell, "PZ", field), tables::SilentAbort);
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_EQ(P().CarryOver.AppendAtEnd, 0);
   ASSERT_EQ(Route().RecordCount(), 1);
@@ -493,7 +493,7 @@ TEST_F(InsertedRoutePointsTest, ATerrainPointPastTheNextNodeIsKeyedToThatNodesSe
   for (const auto& c : cases) {
     PrepareInsert("S3", f::Odl, {{"N12", c.typed}});
     int field = f::Odl;
-    compute::InitInsertedRoutePoint(P(), shell, "punkt", field);
+    compute::InitInsertedRoutePoint(P(), Edit(), shell, "punkt", field);
     tables::Cursor& all = DP().TrasaAll;
     all.Refresh();
     bool found = false;
@@ -511,7 +511,7 @@ TEST_F(InsertedRoutePointsTest, ATerrainPointPastTheNextNodeIsKeyedToThatNodesSe
         break;
       }
     EXPECT_TRUE(found) << c.typed;
-    data::ApplyRouteModel();
+    data::ApplyRouteModel(Edit());
   }
 }
 

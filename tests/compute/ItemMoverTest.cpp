@@ -153,10 +153,10 @@ class ItemMoverTest : public RouteFixture {
   }
   void ChangeLength(const char* node, double odl) {
     compute::ResetRouteChangeReport(P());
-    compute::ClearRecalcFlags(P());
+    Edit().Recalc = {};
     EditNode(node, f::Odl, odl);
-    compute::CheckSegmentLengthEdit(P(), shell);
-    compute::PropagateNodeMove(P(), shell);
+    compute::CheckSegmentLengthEdit(P(), Edit(), shell);
+    compute::PropagateNodeMove(P(), Edit(), shell);
   }
   std::vector<ui::ShellCall> Questions() const {
     std::vector<ui::ShellCall> out;
@@ -186,7 +186,7 @@ TEST_F(ItemMoverTest, LengtheningShiftsThePointsBehindAndAsksAboutThoseOnTheNext
   ExpectItem("p120", 130, "p120", 11000);
   ExpectItem("p70", 80, "p70", 6000);
   ExpectItem("p30", 30, "p30", 0);  // before B: stays, not doubtful
-  EXPECT_EQ(compute::RecalcFlags(P()).ReportEntryRelocated[0], 0);
+  EXPECT_EQ(Edit().Recalc.ReportEntryRelocated[0], 0);
   EXPECT_EQ(Entry0().MovedInSegment1, (std::array<int32_t, 8>{}));
   EXPECT_EQ(RouteOrder(), (std::vector<std::string>{"A", "p30", "B", "p70", "C", "p120", "D"}));
 }
@@ -208,7 +208,7 @@ TEST_F(ItemMoverTest, ShorteningMarksThePointsThatLeftTheirSegment) {
   ExpectItem("p120", 90, "p120", 7000);
   EXPECT_EQ(Entry0().MovedInSegment1[compute::kTerrainPointKind], 1);
   EXPECT_EQ(Entry0().MovedInSegment2[compute::kTerrainPointKind], 1);
-  EXPECT_EQ(compute::RecalcFlags(P()).ReportEntryRelocated[0], 1);
+  EXPECT_EQ(Edit().Recalc.ReportEntryRelocated[0], 1);
   EXPECT_EQ(Entry0().Segment1, "A - B");
   EXPECT_EQ(Entry0().NewLength1, "20.00");
 }
@@ -229,21 +229,21 @@ TEST_F(ItemMoverTest, ADeletedRowScalesTheStretchBeforeTheEditedNodeAndShiftsThe
   route.Delete();
   compute::LinkRouteSegments(P());
   DP().TrasaPom.Last();
-  data::RouteEdit(p).RouteLastKey = DP().TrasaPom.Fields(f::PZ).AsInteger();
+  Edit().RouteLastKey = DP().TrasaPom.Fields(f::PZ).AsInteger();
   AtNode("C2");
-  data::RouteEdit(p).EditedNodeKey = DP().TrasaPom.Fields(f::PZ).AsInteger();
+  Edit().EditedNodeKey = DP().TrasaPom.Fields(f::PZ).AsInteger();
   compute::ComputeSegmentFromCoordinates(*P().DP);
-  data::RouteEdit(p).RelocatedTerrainCount = 0;
+  Edit().RelocatedTerrainCount = 0;
   // As the route table's after-delete handler calls it, with the arguments the length change
   // declares (no move in the plan).
-  compute::ApplyRouteLengthChange(P(), shell, 1, data::RouteEdit(p).EditedNodeKey, data::RouteEdit(p).RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(P(), Edit(), shell, 1, Edit().EditedNodeKey, Edit().RouteLastKey, 0, 0);
   EXPECT_NEAR(Row("C2")->Num("Mb"), 40, 1e-9);
   EXPECT_NEAR(Row("D2")->Num("Mb"), 60, 1e-9);
   EXPECT_NEAR(Row("D2")->Num("X"), 60, 1e-9);  // a deleted row moves nothing in the plan
   ExpectItem("q10", 8, "~q10", 0);
   ExpectItem("q25", 20, "~q25", 0);
   ExpectItem("q60", 50, "q60", 4000);
-  EXPECT_EQ(data::RouteEdit(p).RelocatedTerrainCount, 2);
+  EXPECT_EQ(Edit().RelocatedTerrainCount, 2);
   EXPECT_TRUE(Questions().empty());
 }
 
@@ -258,10 +258,10 @@ TEST_F(ItemMoverTest, AJoiningObjectAtItsSegmentStartIsAskedAboutEvenWithoutADif
                       {"N39", Str("o-cable")}, {"N75", Str("o-cable")}});
   Select(1);
   compute::ResetRouteChangeReport(P());
-  compute::ClearRecalcFlags(P());
+  Edit().Recalc = {};
   DP().TerenPom.Refresh();
   // The node moved from 50 to 60 with nothing behind it changing length.
-  compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 0, 0, 0, 0, 50, 60, 100);
+  compute::MoveItemsAfterLengthChange(P(), Edit(), shell, DP().TerenSpr.RecordCount(), 0, 0, 0, 0, 50, 60, 100);
   const auto q = Questions();
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(q[0].line1, "Czy przesunąć obiekt: ZASUWA (utrzymanie odl. = 0.00m)");
@@ -295,13 +295,13 @@ TEST_F(ItemMoverTest, EveryPointOfALongStretchIsMoved) {
   }
   Select(1, 2);
   DP().TerenPom.Refresh();
-  data::RouteEdit(P()).RelocatedTerrainCount = 0;
+  Edit().RelocatedTerrainCount = 0;
   // As if a node at 50 had been deleted and C had come from 50 to 40; one user action.
   {
     tables::Session::ActionScope action(P().Session);
-    compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 1, 0, -10, 0, 50, 40, 70);
+    compute::MoveItemsAfterLengthChange(P(), Edit(), shell, DP().TerenSpr.RecordCount(), 1, 0, -10, 0, 50, 40, 70);
   }
-  EXPECT_EQ(data::RouteEdit(P()).RelocatedTerrainCount, 1200);
+  EXPECT_EQ(Edit().RelocatedTerrainCount, 1200);
   tables::Cursor& t = DP().TerenPom;
   int scaled = 0;
   for (t.First(); !t.Eof(); t.Next())
@@ -314,10 +314,10 @@ TEST_F(ItemMoverTest, EveryPointOfALongStretchIsMoved) {
 }
 
 TEST_F(ItemMoverTest, AMismatchedFirstSegmentMovesNothingAndIsReported) {
-  data::RouteEdit(P()).FirstSegmentMismatch = 1;
+  Edit().FirstSegmentMismatch = 1;
   shell.ClearCalls();
-  compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 0, 0, 10, 0, 50, 60, 100);
-  EXPECT_EQ(data::RouteEdit(P()).FirstSegmentMismatch, 0);
+  compute::MoveItemsAfterLengthChange(P(), Edit(), shell, DP().TerenSpr.RecordCount(), 0, 0, 10, 0, 50, 60, 100);
+  EXPECT_EQ(Edit().FirstSegmentMismatch, 0);
   ASSERT_EQ(shell.Calls().size(), 1u);
   const ui::ShellCall& box = shell.Calls()[0];
   EXPECT_EQ(box.caption, "Kontrolowane przerwanie obliczeń !");
@@ -329,16 +329,16 @@ TEST_F(ItemMoverTest, AMismatchedFirstSegmentMovesNothingAndIsReported) {
 
 TEST_F(ItemMoverTest, EntriesFromFiveOnCountNothing) {
   compute::ResetRouteChangeReport(P());
-  compute::ClearRecalcFlags(P());
+  Edit().Recalc = {};
   DP().TerenPom.Refresh();
   // The route as it would be after B came from 50 to 20 (not moved here).
-  compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 0, 5, -30, 0, 50, 20, 100);
+  compute::MoveItemsAfterLengthChange(P(), Edit(), shell, DP().TerenSpr.RecordCount(), 0, 5, -30, 0, 50, 20, 100);
   EXPECT_EQ(Row("p30")->Text("Pkt"), "p30");
   for (const auto& e : compute::TheRouteChangeReport(P()).Entries) {
     EXPECT_EQ(e.MovedInSegment1, (std::array<int32_t, 8>{}));
     EXPECT_EQ(e.MovedInSegment2, (std::array<int32_t, 8>{}));
   }
-  EXPECT_EQ(compute::RecalcFlags(P()).ReportEntryRelocated, (std::array<uint8_t, 5>{}));
+  EXPECT_EQ(Edit().Recalc.ReportEntryRelocated, (std::array<uint8_t, 5>{}));
 }
 
 TEST_F(ItemMoverTest, RefreshingRePlacesEveryItemAndTheFlaggedObjects) {

@@ -223,7 +223,7 @@ class NetworkFixture : public RouteFixture {
   void Analyse(bool allPoints = true) {
     datatest::Busy busy(P());
     Position(1);
-    compute::AnalyseNetworkStructure(P(), shell, allPoints);
+    compute::AnalyseNetworkStructure(P(), Edit(), shell, allPoints);
   }
 
   // The whole project from scratch: every collector's terrain and levels, then everything
@@ -251,7 +251,7 @@ class NetworkFixture : public RouteFixture {
       compute::UpdateBranchConnectionData(P());
       DP().LocateProfile(k, b, c);
       DP().TrasaPom.First();
-      compute::TraceProfileRun(P(), shell, true, false);
+      compute::TraceProfileRun(P(), Edit(), shell, true, false);
     }
   }
 

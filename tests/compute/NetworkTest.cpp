@@ -257,9 +257,9 @@ TEST_F(NetworkTest, ACycleOfConnectionsEndsTheAnalysisAndTheTrace) {
   Position(1);
   compute::LoadLabelDictionary(P());
   On(1);
-  compute::TraceProfileRun(P(), shell, true, false);
+  compute::TraceProfileRun(P(), Edit(), shell, true, false);
   On(1);
-  compute::TraceProfileRun(P(), shell, true, true);
+  compute::TraceProfileRun(P(), Edit(), shell, true, true);
   EXPECT_TRUE(P().BusyFlag) << "the trace ran to its end";
 }
 
@@ -488,13 +488,13 @@ TEST_F(NetworkTest, AttachingToAnOutletRefusesWhatIsNotExactlyOnePointOfAnotherN
     profile.Fields(field::Pkt).SetString(c.outlet);
     bool refused = false;
     try {
-      compute::AttachProfileToOutlet(P(), shell);
+      compute::AttachProfileToOutlet(P(), Edit(), shell);
     } catch (const tables::SilentAbort&) {
       refused = true;
     }
     EXPECT_EQ(refused, std::string(c.line2) != "");
     EXPECT_EQ(profile.State(), tables::DataSetState::Browse);
-    EXPECT_EQ(data::RouteEdit(P()).FirstSegmentMismatch, 0);
+    EXPECT_EQ(Edit().FirstSegmentMismatch, 0);
     EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
     const ui::ShellCall* box = nullptr;
     for (const auto& call : shell.Calls())
@@ -555,13 +555,13 @@ TEST_F(NetworkTest, ATraceWithoutAllPointsPassesOverPlainNodes) {
     SCOPED_TRACE(c.collector);
     On(c.collector);
     P().BusyFlag = true;
-    compute::TraceProfileRun(P(), shell, c.allPoints, false);
+    compute::TraceProfileRun(P(), Edit(), shell, c.allPoints, false);
     const auto branch = PointsOf({c.collector, 1, 0});
     EXPECT_DOUBLE_EQ(branch[0].x, c.carried ? 50 : 40);
     EXPECT_DOUBLE_EQ(branch[1].x, c.carried ? 50 : 40);
     const PointRow s2 = PointsOf({c.collector, 0, 0})[1];
     EXPECT_EQ(s2.slotText[0] != "", c.carried);
-    EXPECT_EQ(data::RouteEdit(P()).FirstSegmentMismatch, 0);
+    EXPECT_EQ(Edit().FirstSegmentMismatch, 0);
     EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
   }
 }
@@ -577,7 +577,7 @@ TEST_F(NetworkTest, ATraceOfOneCollectorSeesOnlyItsOwnBranches) {
   Position(1);
   compute::LoadLabelDictionary(P());
   On(1);
-  compute::TraceProfileRun(P(), shell, true, false);
+  compute::TraceProfileRun(P(), Edit(), shell, true, false);
   EXPECT_DOUBLE_EQ(PointsOf({1, 1, 0})[0].x, 50);
   EXPECT_DOUBLE_EQ(PointsOf({2, 1, 0})[0].x, 45) << "another collector's profile is left alone";
   const PointRow s2 = PointsOf({1, 0, 0})[1];
@@ -675,7 +675,7 @@ TEST_P(RandomNetworkTest, NumbersTraceSlotsEditsAndDeletionHold) {
     P().BusyFlag = true;
     Route().Edit();
     Route().Fields(field::Odl).SetFloat(Route().Fields(field::Odl).AsFloat() + 3.5);
-    edit::RecomputeAfterNodeEdit(P(), ui::Shell(), field::Odl, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(P(), Edit(), ui::Shell(), field::Odl, "Trasa", false);
     EXPECT_FALSE(P().BusyFlag);
     const auto incremental = State();
     RecalculateWholeNetwork();

@@ -33,21 +33,19 @@ class RouteFixture : public ComputeRowsFixture {
  protected:
   // A test is one user action and one route edit, as an edit is in the program: its changes
   // commit together at the end instead of one flush per post, and the edit's state (edited node,
-  // flags) lives until then.
+  // flags: Edit()) lives until then.
   void SetUp() override {
     ComputeRowsFixture::SetUp();
     action_ = std::make_unique<tables::Session::ActionScope>(P().Session);
-    routeEdit_ = std::make_unique<data::TRouteEditScope>(P());
   }
   void TearDown() override {
-    routeEdit_.reset();
     action_.reset();
     ComputeRowsFixture::TearDown();
   }
   // A test that drives the user's own edits ends the fixture's action first: each edit is an
   // action of its own.
   void EndTestAction() {
-    routeEdit_.reset();
+    edit_ = {};
     action_.reset();
   }
 
@@ -195,15 +193,18 @@ class RouteFixture : public ComputeRowsFixture {
     compute::LinkRouteSegments(P());
     tables::Cursor& n = DP().TrasaPom;
     n.Last();
-    data::RouteEdit(p).RouteLastKey = n.Fields(data::field::PZ).AsInteger();
+    edit_.RouteLastKey = n.Fields(data::field::PZ).AsInteger();
     AtNode(tag);
-    data::RouteEdit(p).EditedNodeKey = n.Fields(data::field::PZ).AsInteger();
-    data::RouteEdit(p).EditedIsLast = data::RouteEdit(p).EditedNodeKey == data::RouteEdit(p).RouteLastKey;
+    edit_.EditedNodeKey = n.Fields(data::field::PZ).AsInteger();
+    edit_.EditedIsLast = edit_.EditedNodeKey == edit_.RouteLastKey;
   }
+
+  // The state of the test's route edit, handed to the steps it calls.
+  data::TRouteEdit& Edit() { return edit_; }
 
  private:
   std::unique_ptr<tables::Session::ActionScope> action_;
-  std::unique_ptr<data::TRouteEditScope> routeEdit_;
+  data::TRouteEdit edit_;
 };
 
 }  // namespace computetest

@@ -396,7 +396,7 @@ TEST_F(RouteGeometryTest, ARefusedLengthOfAnExistingNodeComesBackAndTheBoxNamesI
     ui::HeadlessShell elsewhere;
     {
       ui::ScopedShell programWide(elsewhere);
-      compute::CheckSegmentLengthEdit(P(), shell);
+      compute::CheckSegmentLengthEdit(P(), Edit(), shell);
     }
     EXPECT_TRUE(elsewhere.Calls().empty()) << c.typed;
     ASSERT_EQ(shell.Calls().size(), 2u) << c.typed;
@@ -417,7 +417,7 @@ TEST_F(RouteGeometryTest, ARefusedLengthOfAnExistingNodeComesBackAndTheBoxNamesI
 TEST_F(RouteGeometryTest, AnAcceptedLengthPlacesTheNodeAlongItsDirection) {
   EditNode("S3", data::field::Odl, 60.0);
   shell.ClearCalls();
-  compute::CheckSegmentLengthEdit(P(), shell);
+  compute::CheckSegmentLengthEdit(P(), Edit(), shell);
   EXPECT_TRUE(shell.Calls().empty());
   auto s3 = Row("S3");
   EXPECT_NEAR(s3->Num("X"), 50, 1e-9);
@@ -427,10 +427,10 @@ TEST_F(RouteGeometryTest, AnAcceptedLengthPlacesTheNodeAlongItsDirection) {
 TEST_F(RouteGeometryTest, TheNodeMoveCarriesTheNextSegmentStartAndTheLengthChange) {
   // Linear model: S3 10 m further north moves S4 with it.
   EditNode("S3", data::field::Odl, 50.0);
-  compute::CheckSegmentLengthEdit(P(), shell);
-  compute::ClearRecalcFlags(P());
-  compute::PropagateNodeMove(P(), shell);
-  EXPECT_EQ(compute::RecalcFlags(P()).RegenerateAll, 1);
+  compute::CheckSegmentLengthEdit(P(), Edit(), shell);
+  Edit().Recalc = {};
+  compute::PropagateNodeMove(P(), Edit(), shell);
+  EXPECT_EQ(Edit().Recalc.RegenerateAll, 1);
   auto s4 = Row("S4");
   EXPECT_NEAR(s4->Num("OX"), 50, 1e-9);
   EXPECT_NEAR(s4->Num("OY"), 50, 1e-9);
@@ -447,7 +447,7 @@ TEST_F(RouteGeometryTest, TheOnlyRowOfAProfileMovesNothing) {
   Select(1, 2);
   EditNode("K1", data::field::X, 7.0);
   compute::ApplyCoordinateEdit(*P().DP);  // the first point has no segment
-  compute::PropagateNodeMove(P(), shell);
+  compute::PropagateNodeMove(P(), Edit(), shell);
   auto k1 = Row("K1");
   EXPECT_DOUBLE_EQ(k1->Num("X"), 7);
   EXPECT_DOUBLE_EQ(k1->Num("Odl"), 0);

@@ -120,9 +120,9 @@ class RouteLengthChangeTest : public RouteFixture {
 
 TEST_F(RouteLengthChangeTest, LengtheningReKeysFromTheLastNodeBack) {
   EditNode("B", f::Odl, 12.0);
-  compute::CheckSegmentLengthEdit(P(), shell);
+  compute::CheckSegmentLengthEdit(P(), Edit(), shell);
   posts.clear();
-  compute::PropagateNodeMove(P(), shell);
+  compute::PropagateNodeMove(P(), Edit(), shell);
   // C's segment start first; then the levels post the rows they change.
   const std::vector<std::string> first = FirstPosts();
   ASSERT_GE(first.size(), 4u);
@@ -142,7 +142,7 @@ TEST_F(RouteLengthChangeTest, LengtheningReKeysFromTheLastNodeBack) {
 
 TEST_F(RouteLengthChangeTest, ShorteningReKeysTheEditedNodeFirstThenForward) {
   EditNode("B", f::Odl, 8.0);
-  compute::CheckSegmentLengthEdit(P(), shell);
+  compute::CheckSegmentLengthEdit(P(), Edit(), shell);
   DP().TrasaPom.AfterPost = nullptr;
   // Only the posts of the length change itself: the next node's segment start is written before.
   AtNode("C");
@@ -155,7 +155,7 @@ TEST_F(RouteLengthChangeTest, ShorteningReKeysTheEditedNodeFirstThenForward) {
   AtNode("B");
   DP().TrasaPom.AfterPost = [this](tables::Cursor& c) { posts.push_back(c.FieldByName("N39").AsString()); };
   posts.clear();
-  compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, -2, 0);
+  compute::ApplyRouteLengthChange(P(), Edit(), shell, 0, Edit().EditedNodeKey, Edit().RouteLastKey, -2, 0);
   const std::vector<std::string> first = FirstPosts();  // then the levels' posts
   ASSERT_GE(first.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 4), (std::vector<std::string>{"B", "C", "D", "E"}));
@@ -169,7 +169,7 @@ TEST_F(RouteLengthChangeTest, TheSpatialModelKeepsTheNodesAndTheNextSegmentTakes
   P().CarryOver.RouteModelSpatial = 1;
   EditNode("C", f::Y, 5.0);
   compute::ApplyCoordinateEdit(*P().DP);
-  compute::PropagateNodeMove(P(), shell);
+  compute::PropagateNodeMove(P(), Edit(), shell);
   const double leg = std::hypot(10, 5);
   ExpectNode("C", 10 + leg, 20, 5);
   ExpectNode("D", 10 + 2 * leg, 30, 0);  // its segment now starts at C's new place
@@ -185,8 +185,8 @@ TEST_F(RouteLengthChangeTest, TheSpatialModelKeepsTheNodesAndTheNextSegmentTakes
 
 TEST_F(RouteLengthChangeTest, TheLastNodeMovesAloneAndStillGetsItsReportEntry) {
   EditNode("E", f::Odl, 15.0);
-  compute::CheckSegmentLengthEdit(P(), shell);
-  compute::PropagateNodeMove(P(), shell);
+  compute::CheckSegmentLengthEdit(P(), Edit(), shell);
+  compute::PropagateNodeMove(P(), Edit(), shell);
   ExpectNode("D", 30, 30, 0);
   ExpectNode("E", 45, 45, 0);
   EXPECT_TRUE(LevelsComputed());
@@ -196,7 +196,7 @@ TEST_F(RouteLengthChangeTest, TheLastNodeMovesAloneAndStillGetsItsReportEntry) {
 TEST_F(RouteLengthChangeTest, WhileAppendingNoLevelsAreComputedAndNoEntryIsMade) {
   EditNode("C", f::Odl, 11.0);
   P().CarryOver.AppendAtEnd = 1;
-  compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(P(), Edit(), shell, 0, Edit().EditedNodeKey, Edit().RouteLastKey, 0, 0);
   EXPECT_FALSE(LevelsComputed());
   EXPECT_TRUE(compute::TheRouteChangeReport(P()).Choices.empty());
   EXPECT_NEAR(Row("C")->Num("Mb"), 21, 1e-9);
@@ -208,7 +208,7 @@ TEST_F(RouteLengthChangeTest, ASingleRowMovesNothingAndMakesNoEntry) {
   AddRouteAt(1, 2, 0, 0, {{"K", 3, 4}});
   Select(1, 2);
   AtNode("K");
-  compute::ApplyRouteLengthChange(P(), shell, 0, 0, 0, 1, 1);
+  compute::ApplyRouteLengthChange(P(), Edit(), shell, 0, 0, 0, 1, 1);
   EXPECT_TRUE(std::isnan(Row("K")->Num("RN4")));
   EXPECT_TRUE(compute::TheRouteChangeReport(P()).Choices.empty());
   EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
@@ -217,12 +217,12 @@ TEST_F(RouteLengthChangeTest, ASingleRowMovesNothingAndMakesNoEntry) {
 
 TEST_F(RouteLengthChangeTest, ADifferenceBelowAHundredthOfAMillimetreMovesNothing) {
   EditNode("B", f::Odl, 10.0000049);
-  compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(P(), Edit(), shell, 0, Edit().EditedNodeKey, Edit().RouteLastKey, 0, 0);
   EXPECT_NEAR(Row("C")->Num("Mb"), 20, 0);
   EXPECT_NEAR(Row("B")->Num("Mb"), 10.0000049, 1e-12);  // the edited node takes its own length
   // From 10.0000049 to 11.0000098: a difference of 1.0000049 m is taken as it is.
   EditNode("B", f::Odl, 11.0000098);
-  compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(P(), Edit(), shell, 0, Edit().EditedNodeKey, Edit().RouteLastKey, 0, 0);
   EXPECT_NEAR(Row("C")->Num("Mb"), 21.0000049, 1e-9);
 }
 
@@ -250,12 +250,12 @@ TEST_F(RouteLengthChangeTest, TheInProgressFlagStaysSetOnlyForTheExceptionHook) 
   EditNode("B", f::Odl, 12.0);
   // The levels fail where they post the profile's first segment.
   DP().ProfilePom.BeforePost = [](tables::Cursor&) { throw std::runtime_error("levels"); };
-  EXPECT_THROW(compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, 2, 0),
+  EXPECT_THROW(compute::ApplyRouteLengthChange(P(), Edit(), shell, 0, Edit().EditedNodeKey, Edit().RouteLastKey, 2, 0),
                std::runtime_error);
   EXPECT_TRUE(P().CarryOver.RouteChangeInProgress);
   P().CarryOver.RouteChangeInProgress = false;
   DP().ProfilePom.BeforePost = [](tables::Cursor&) { throw tables::SilentAbort(); };
-  EXPECT_THROW(compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, 0, 0),
+  EXPECT_THROW(compute::ApplyRouteLengthChange(P(), Edit(), shell, 0, Edit().EditedNodeKey, Edit().RouteLastKey, 0, 0),
                tables::SilentAbort);
   EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
 }

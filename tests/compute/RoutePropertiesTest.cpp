@@ -483,7 +483,8 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       tables::Session::ActionScope action(P().Session);
       EXPECT_TRUE(RowNamed(Route(), Nodes(project).front().name));
       P().BusyFlag = true;
-      edit::RecomputeAfterNodeEdit(P(), ui::Shell(), kORTp, "Trasa", true);
+      data::TRouteEdit recalculation;
+      edit::RecomputeAfterNodeEdit(P(), recalculation, ui::Shell(), kORTp, "Trasa", true);
     }
     ExpectNoGuard();
     return JournalBytes() - before;

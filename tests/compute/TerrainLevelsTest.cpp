@@ -472,26 +472,25 @@ TEST_F(ProfileTerrainTest, AnAppendedRowAloneUnlessAllAreAsked) {
 
 TEST_F(ProfileTerrainTest, TheEditedNodeTakesItsEntryOrTheLineAndMarksTheEdit) {
   datatest::Busy busy(P());
-  data::TRouteEditScope edit(P());  // the flags are the edit's
-  compute::ClearRecalcFlags(P());
+  compute::TRecalcFlags flags;  // the edit's
   ASSERT_TRUE(NodeAt(20));
-  compute::UpdateNodeExistingTerrain(P(), shell, Count());
+  compute::UpdateNodeExistingTerrain(P(), flags, shell, Count());
   EXPECT_NEAR(Nodes().FieldByName("RTi").AsFloat(), 102, 1e-9);
   EXPECT_NEAR(Nodes().FieldByName("RTp").AsFloat(), 102, 1e-9);  // no design terrain defined here
-  const compute::TRecalcFlags& f = compute::RecalcFlags(P());
+  const compute::TRecalcFlags& f = flags;
   EXPECT_TRUE(f.TerrainChanged && f.DescriptionChanged && f.LevelChanged);
   EXPECT_FALSE(f.RegenerateAll || f.NameChanged || f.DatumEntryChanged);
 
-  compute::ClearRecalcFlags(P());
+  flags = {};
   Nodes().Edit();
   Nodes().FieldByName("ORTi").SetFloat(99.5);
   Nodes().FieldByName("ORTp").SetFloat(98.25);
   Nodes().Post();
-  compute::UpdateNodeDesignTerrain(P(), shell, Count());
+  compute::UpdateNodeDesignTerrain(P(), flags, shell, Count());
   EXPECT_EQ(Nodes().FieldByName("RTp").AsFloat(), 98.25);
   EXPECT_NEAR(Nodes().FieldByName("RTi").AsFloat(), 102, 1e-9);  // the design update alone
-  EXPECT_TRUE(compute::RecalcFlags(P()).TerrainChanged);
-  compute::UpdateNodeExistingTerrain(P(), shell, Count());
+  EXPECT_TRUE(flags.TerrainChanged);
+  compute::UpdateNodeExistingTerrain(P(), flags, shell, Count());
   EXPECT_EQ(Nodes().FieldByName("RTi").AsFloat(), 99.5);
   EXPECT_TRUE(shell.Calls().empty());
 }

@@ -361,14 +361,14 @@ TEST_F(DataModulesReadersTest, RouteModelComesFromTheMainWindowChoice) {
     SetRouteModel(c.itemIndex);
     P().Controls.SetEnabled(ctl::FormTrasa.CBProjektPZ, false);
     P().CarryOver.AppendAtEnd = 1;
-    data::TRouteEditScope edit(P());
-    data::RouteEdit(P()).EditedIsLast = 1;
-    data::ApplyRouteModel();
+    data::TRouteEdit edit;
+    edit.EditedIsLast = 1;
+    data::ApplyRouteModel(edit);
     EXPECT_EQ(P().CarryOver.RouteModelSpatial, c.spatial);
     EXPECT_EQ(P().Controls.Checked(ctl::FormTrasa.CBProjektPZ), c.spatial == 1);
     EXPECT_TRUE(P().Controls.Enabled(ctl::FormTrasa.CBProjektPZ));
     EXPECT_EQ(P().CarryOver.AppendAtEnd, 0);
-    EXPECT_EQ(data::RouteEdit(P()).EditedIsLast, 0);
+    EXPECT_EQ(edit.EditedIsLast, 0);
   }
 }
 

@@ -485,9 +485,8 @@ TEST_F(DataModulesTest, SnapshotOfTheFirstNodeHasNoIncomingSegment) {
   EXPECT_EQ(s.Ozn2, "K-1");
 
   P().CarryOver.RouteModelSpatial = 1;
-  data::TRouteEditScope edit(P());
-  P().DM->SaveRouteEditOrigin(13);
-  const data::TRouteEditOrigin& o = data::RouteEdit(P()).Origin;
+  data::TRouteEditOrigin o;
+  P().DM->SaveRouteEditOrigin(o, 13);
   EXPECT_EQ(o.RouteModel, 1);
   EXPECT_EQ(o.ChangedField, 13);
   EXPECT_EQ(o.Kolektor, 1);

@@ -1,7 +1,7 @@
 #pragma once
 // The started data modules of DataFixture with a project whose profiles are written row by row,
 // and the main cursors driven as the sheets drive them: a cell committed with its field, page and
-// point kind handed to the edit road (edit::EditRouteCell, edit::EditSegmentCell), the row
+// point kind handed to the edit road (as edit::EditRouteCell, edit::EditSegmentCell commit it), the row
 // put in edit, the value set, the row posted; a guard's silent abort swallowed as the event loop
 // swallows it. Hooks can record what an edit calls, in order.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/ProfileReaders.h"
+#include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "edit/FieldEdit.h"
 #include "edit/ProfileRecalculation.h"
@@ -142,16 +143,18 @@ class RouteEditFixture : public DataFixture {
     return false;
   }
 
-  // What a grid does with an entry: the cell selected, edit, the value, post. A guard's silent
-  // abort ends it quietly, as the event loop swallows it; true when none came.
+  // What a grid does with an entry: the cell selected, edit, the value, post; a route or segment
+  // cell as one commit, opened as edit::EditRouteCell and edit::EditSegmentCell open it. A guard's
+  // silent abort ends it quietly, as the event loop swallows it; true when none came.
   bool Enter(Cursor& c, int n, const Value& v) {
     try {
       auto write = [&](Cursor& row) { row.Fields(n).SetValue(v); };
-      if (&c == &Route())
-        edit::EditRouteCell(P(), ui::Shell(), SheetEdit(c, n), write);
-      else if (&c == &Segments())
-        edit::EditSegmentCell(P(), ui::Shell(), SheetEdit(c, n), write);
-      else {
+      if (&c == &Route() || &c == &Segments()) {
+        edit::TCommit commit(P(), ui::Shell(), SheetEdit(c, n));
+        commit.SetOldValue(c.Active() && n >= 0 && n < c.FieldCount() ? c.Fields(n).AsString() : std::string());
+        const Entering entering(*this, commit.Route());
+        edit::WriteInCommit(commit, c, write);
+      } else {
         c.Edit();
         write(c);
       }
@@ -302,6 +305,11 @@ class RouteEditFixture : public DataFixture {
     if (c.Active()) c.Refresh();
   }
 
+  // The route edit state of the entry's commit while it runs (null outside an entry), and the
+  // state the last entry's commit ended with.
+  const data::TRouteEdit* EntryEdit() const { return entering_; }
+  const data::TRouteEdit& LastEntryEdit() const { return lastEntry_; }
+
   // No guard is left set after an edit, whatever way it ended.
   void ExpectNoGuardLeft() {
     EXPECT_FALSE(P().BusyFlag);
@@ -309,6 +317,25 @@ class RouteEditFixture : public DataFixture {
     EXPECT_EQ(Segments().State(), tables::DataSetState::Browse);
     EXPECT_EQ(P().Session.ActionDepth(), 0);
   }
+
+ private:
+  // Marks an entry's commit as the one running, and keeps its state when it ends, however.
+  class Entering {
+   public:
+    Entering(RouteEditFixture& f, const data::TRouteEdit& edit) : f_(f), edit_(edit) { f_.entering_ = &edit; }
+    ~Entering() {
+      f_.lastEntry_ = edit_;
+      f_.entering_ = nullptr;
+    }
+    Entering(const Entering&) = delete;
+    Entering& operator=(const Entering&) = delete;
+
+   private:
+    RouteEditFixture& f_;
+    const data::TRouteEdit& edit_;
+  };
+  const data::TRouteEdit* entering_ = nullptr;
+  data::TRouteEdit lastEntry_;
 };
 
 }  // namespace datatest

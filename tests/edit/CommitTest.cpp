@@ -9,7 +9,6 @@
 
 #include "../data/RouteEditFixture.h"
 #include "../support/ChangesHeard.h"
-#include "compute/RecalcFlags.h"
 #include "data/MainCursorSet.h"
 #include "data/RouteEditState.h"
 #include "edit/FieldEdit.h"
@@ -76,20 +75,22 @@ TEST_F(CommitTest, ChangesAreToldOnceWhenTheOutermostActionEnds) {
 TEST_F(CommitTest, ATypedDistanceIsOneCommitAndOneNoticeAfterIt) {
   ASSERT_TRUE(RowNamed(Route(), "S2"));
   std::vector<std::string> heardDuring;  // what a window sees when it is told
+  bool commitOpen = false;
   testsupport::ChangesHeard heard(P(), [&](const data::TChanges&) {
-    heardDuring.push_back(data::RouteEditUnderWay(P()) ? "inside the commit" : "after the commit");
+    heardDuring.push_back(commitOpen ? "inside the commit" : "after the commit");
   });
   {
     tables::Session::ActionScope grid(P().Session);  // the grid's command
-    edit::EditRouteCell(P(), ui::Shell(), {field::Odl, 0, 1}, [&](tables::Cursor& row) {
-      row.Fields(field::Odl).SetString("60");
-      ASSERT_NE(data::RouteEditUnderWay(P()), nullptr);
-      EXPECT_EQ(data::RouteEditUnderWay(P())->Origin.ChangedField, field::Odl) << "the edit knows its field";
-    });
+    {
+      edit::TCommit commit(P(), ui::Shell(), {field::Odl, 0, 1});
+      commitOpen = true;
+      edit::WriteInCommit(commit, Route(), [&](tables::Cursor& row) { row.Fields(field::Odl).SetString("60"); });
+      EXPECT_EQ(commit.Route().Origin.ChangedField, field::Odl) << "the edit knows its field";
+    }
+    commitOpen = false;
     if (Route().State() != tables::DataSetState::Browse) Route().Post();
     EXPECT_TRUE(heard.Told.empty()) << "nothing is told while the grid's action is open";
   }
-  EXPECT_EQ(data::RouteEditUnderWay(P()), nullptr);
   ASSERT_EQ(heard.Told.size(), 1u) << "one edit, one notice";
   EXPECT_TRUE(heard.Told[0].NodePanels) << "the edit panels follow the edited node";
   EXPECT_TRUE(heard.Told[0].RouteReport) << "the route-change report was emptied";
@@ -105,12 +106,14 @@ TEST_F(CommitTest, TheWritesEventsKnowWhatTheFieldHeld) {
   std::string oldValue;
   {
     edit::TCommit outer(P(), ui::Shell(), {field::Pkt, 0, 1});
-    edit::EditRouteCell(P(), ui::Shell(), {field::Pkt, 0, 1}, [&](tables::Cursor& row) {
-      row.Fields(field::Pkt).SetString("S2a");
-      // The inner commit joined the outer one's route edit.
-      ASSERT_EQ(data::RouteEditUnderWay(P()), &outer.Route());
-      oldValue = outer.Route().Origin.Pkt;
-    });
+    {
+      edit::TCommit inner(outer, {field::Pkt, 0, 1});
+      inner.SetOldValue(Route().Fields(field::Pkt).AsString());
+      edit::WriteInCommit(inner, Route(), [&](tables::Cursor& row) { row.Fields(field::Pkt).SetString("S2a"); });
+      // The inner commit works on the outer one's route edit.
+      ASSERT_EQ(&inner.Route(), &outer.Route());
+    }
+    oldValue = outer.Route().Origin.Pkt;
     if (Route().State() != tables::DataSetState::Browse) Route().Post();
   }
   EXPECT_EQ(oldValue, "S2") << "the write's handlers know what the field held";
@@ -133,15 +136,18 @@ TEST_F(CommitTest, TheEditsOwnStateLivesInItsCommit) {
     SCOPED_TRACE(c.node);
     ASSERT_TRUE(RowNamed(Route(), c.node));
     data::TRouteEdit during;
-    edit::EditRouteCell(P(), ui::Shell(), {field::Odl, 0, 1}, [&](tables::Cursor& row) {
-      row.Fields(field::Odl).SetString(c.distance);  // the edit runs on the field's change
-      ASSERT_NE(data::RouteEditUnderWay(P()), nullptr);
-      during = *data::RouteEditUnderWay(P());
-    });
+    {
+      edit::TCommit commit(P(), ui::Shell(), {field::Odl, 0, 1});
+      edit::WriteInCommit(commit, Route(), [&](tables::Cursor& row) {
+        row.Fields(field::Odl).SetString(c.distance);  // the edit runs on the field's change
+      });
+      during = commit.Route();
+    }
     if (Route().State() != tables::DataSetState::Browse) Route().Post();
     EXPECT_EQ(during.EditedNodeKey, c.editedKey);
     EXPECT_EQ(during.RouteLastKey, c.lastKey);
-    EXPECT_EQ(data::RouteEditUnderWay(P()), nullptr) << "the state went with the commit";
+    edit::TCommit next(P(), ui::Shell(), {field::Odl, 0, 1});
+    EXPECT_EQ(next.Route().EditedNodeKey, 0) << "the state went with the commit";
   }
 }
 
@@ -193,47 +199,50 @@ TEST_F(CommitTest, AWriteReportsToItsCommitsShellOrWithoutOneToTheInstalledShell
 }
 
 // Which state an edit keeps for a later command, and which ends with its commit. An inner commit
-// or scope (a key command inside a cell's commit, a recalculation it runs) shares the outer one's.
+// (a key command's cell inside its commit) works on the outer one's; code that runs with no commit
+// (a recalculation) has a state of its own.
 TEST_F(CommitTest, WhatOutlivesTheCommit) {
   data::Program& p = P();
   struct Case {
     const char* what;
-    std::function<void()> set;
-    std::function<bool()> isSet;
+    std::function<void(data::TRouteEdit&)> set;
+    std::function<bool(const data::TRouteEdit&)> isSet;
     bool survives;
   } cases[] = {
-      {"edited node", [&] { data::RouteEdit(p).EditedNodeKey = 7; }, [&] { return data::RouteEdit(p).EditedNodeKey == 7; }, false},
-      {"last key", [&] { data::RouteEdit(p).RouteLastKey = 7; }, [&] { return data::RouteEdit(p).RouteLastKey == 7; }, false},
-      {"mismatched first segment", [&] { data::RouteEdit(p).FirstSegmentMismatch = 1; },
-       [&] { return data::RouteEdit(p).FirstSegmentMismatch == 1; }, false},
-      {"relocated items", [&] { data::RouteEdit(p).RelocatedTerrainCount = 2; },
-       [&] { return data::RouteEdit(p).RelocatedTerrainCount == 2; }, false},
-      {"recalculation flags", [&] { compute::RecalcFlags(p).LevelChanged = 1; },
-       [&] { return compute::RecalcFlags(p).LevelChanged == 1; }, false},
-      {"inserted row at the end", [&] { p.CarryOver.AppendAtEnd = 1; }, [&] { return p.CarryOver.AppendAtEnd == 1; }, true},
-      {"neighbours of an inserted row", [&] { p.CarryOver.RouteSlots[0].Pkt = "X"; },
-       [&] { return p.CarryOver.RouteSlots[0].Pkt == "X"; }, true},
-      {"object anchor", [&] { p.CarryOver.LastObjectAnchor = "P2"; }, [&] { return p.CarryOver.LastObjectAnchor == "P2"; },
-       true},
-      {"length change under way (for the error hook)", [&] { p.CarryOver.RouteChangeInProgress = true; },
-       [&] { return p.CarryOver.RouteChangeInProgress; }, true},
+      {"edited node", [](data::TRouteEdit& e) { e.EditedNodeKey = 7; }, [](const data::TRouteEdit& e) { return e.EditedNodeKey == 7; },
+       false},
+      {"last key", [](data::TRouteEdit& e) { e.RouteLastKey = 7; }, [](const data::TRouteEdit& e) { return e.RouteLastKey == 7; },
+       false},
+      {"mismatched first segment", [](data::TRouteEdit& e) { e.FirstSegmentMismatch = 1; },
+       [](const data::TRouteEdit& e) { return e.FirstSegmentMismatch == 1; }, false},
+      {"relocated items", [](data::TRouteEdit& e) { e.RelocatedTerrainCount = 2; },
+       [](const data::TRouteEdit& e) { return e.RelocatedTerrainCount == 2; }, false},
+      {"recalculation flags", [](data::TRouteEdit& e) { e.Recalc.LevelChanged = 1; },
+       [](const data::TRouteEdit& e) { return e.Recalc.LevelChanged == 1; }, false},
+      {"inserted row at the end", [&](data::TRouteEdit&) { p.CarryOver.AppendAtEnd = 1; },
+       [&](const data::TRouteEdit&) { return p.CarryOver.AppendAtEnd == 1; }, true},
+      {"neighbours of an inserted row", [&](data::TRouteEdit&) { p.CarryOver.RouteSlots[0].Pkt = "X"; },
+       [&](const data::TRouteEdit&) { return p.CarryOver.RouteSlots[0].Pkt == "X"; }, true},
+      {"object anchor", [&](data::TRouteEdit&) { p.CarryOver.LastObjectAnchor = "P2"; },
+       [&](const data::TRouteEdit&) { return p.CarryOver.LastObjectAnchor == "P2"; }, true},
+      {"length change under way (for the error hook)", [&](data::TRouteEdit&) { p.CarryOver.RouteChangeInProgress = true; },
+       [&](const data::TRouteEdit&) { return p.CarryOver.RouteChangeInProgress; }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     {
       edit::TCommit outer(p, ui::Shell(), {field::Odl, 0, 1});
-      c.set();
+      c.set(outer.Route());
       {
-        edit::TCommit inner(p, ui::Shell(), {field::Pkt, 0, 1});
-        data::TRouteEditScope recalculation(p);
-        EXPECT_TRUE(c.isSet()) << "shared with the outer commit";
+        edit::TCommit inner(outer, {field::Pkt, 0, 1});
+        EXPECT_TRUE(c.isSet(inner.Route())) << "shared with the outer commit";
       }
-      EXPECT_TRUE(c.isSet());
+      EXPECT_TRUE(c.isSet(outer.Route()));
+      EXPECT_EQ(c.isSet(data::TRouteEdit{}), c.survives) << "a recalculation's own state";
     }
-    EXPECT_EQ(c.isSet(), c.survives);
     {
       edit::TCommit next(p, ui::Shell(), {field::Odl, 0, 1});
-      EXPECT_EQ(c.isSet(), c.survives) << "the next edit";
+      EXPECT_EQ(c.isSet(next.Route()), c.survives) << "the next edit";
     }
   }
   p.CarryOver = {};

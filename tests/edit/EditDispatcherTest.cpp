@@ -184,7 +184,7 @@ TEST_F(EditDispatcherTest, EachFieldLeavesTheProfileAsAWholeRecalculation) {
     if (c.effect) c.effect();
     ExpectNoGuardLeft();
     EXPECT_FALSE(shell.WaitNoticeShown());
-    EXPECT_EQ(compute::RecalcFlags(P()).RegenerateAll, 0);  // cleared after the edit
+    EXPECT_EQ(LastEntryEdit().Recalc.RegenerateAll, 0);  // cleared at the edit's end
     ExpectAsWholeRecalculation();
   }
 }
@@ -234,6 +234,45 @@ TEST_F(EditDispatcherTest, ARefusedNameKeepsTheOldOneAndComputesNothing) {
   EXPECT_TRUE(Enter(Route(), field::Pkt, Text("W4")));
   EXPECT_TRUE(Hints().empty());
   ExpectNoGuardLeft();
+}
+
+// The steps of one edit hand each other its state: what an earlier step noted decides what a later
+// one does. A terrain entry at a node marks the edit's terrain changed, so the profile run traces
+// the branch at that node; the edited node and the profile's last key, noted before the geometry,
+// make the length change move the nodes after the edited one.
+TEST_F(EditDispatcherTest, AnEditsLaterStepsSeeWhatItsEarlierStepsNoted) {
+  struct Case {
+    const char* what;
+    const char* node;
+    int field;
+    Value value;
+    std::function<void()> expect;
+  } cases[] = {
+      {"the terrain changed: the branch is traced", "S3", 52, 102.0,
+       [this] {
+         EXPECT_NEAR(RouteNumber("S3", field::RTi), 102, 1e-9);
+         EXPECT_NEAR(BranchNumber("S3", field::RTi), 102, 1e-9) << "the branch's start follows its point";
+       }},
+      {"the edited node and the last key: the nodes after it move", "S2", field::Odl, 60.0,
+       [this] {
+         EXPECT_NEAR(RouteNumber("S3", field::Mb), 110, 1e-9);
+         EXPECT_NEAR(RouteNumber("S4", field::Mb), 160, 1e-9);
+         EXPECT_NEAR(BranchNumber("B1", field::X), 110, 1e-6) << "the branch moved with its point";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(AddBranchAt("S3"));
+    P().Controls.SetChecked(ctl::FormMain.RBProfileAll, true);
+    ASSERT_TRUE(RowNamed(Route(), c.node));
+    EXPECT_TRUE(Enter(Route(), c.field, c.value));
+    c.expect();
+    const compute::TRecalcFlags& f = LastEntryEdit().Recalc;
+    EXPECT_EQ(f.RegenerateAll + f.TerrainChanged + f.LevelChanged, 0) << "the flags are cleared at the edit's end";
+    ExpectNoGuardLeft();
+  }
 }
 
 // With the local scope, a level change leaves the branches as they were and says so; a move of
@@ -360,7 +399,6 @@ TEST_F(EditDispatcherTest, AnAbortedEditLeavesNoGuardAndTheNextEditRuns) {
   EXPECT_EQ(Route().RecordCount(), rows);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(P().CarryOver.RouteModelSpatial, 0);
-  EXPECT_EQ(compute::RecalcFlags(P()).RegenerateAll, 0);
   ExpectNoGuardLeft();
 
   ASSERT_TRUE(RowNamed(Route(), "S3"));
@@ -393,13 +431,12 @@ TEST_F(EditDispatcherTest, AnAppendedPointLeavesTheItemsUnlessComputedFromTheEnd
     Select(1);
     P().CarryOver.AppendAtEnd = 1;
     P().CarryOver.RouteSlots[1].Nr = 0;
-    data::TRouteEditScope edit(P());  // the flags are the edit's
-    compute::ClearRecalcFlags(P());
-    compute::RecalcFlags(P()).LevelChanged = 1;
+    data::TRouteEdit edit;  // the flags are the edit's
+    edit.Recalc.LevelChanged = 1;
     {
       datatest::Busy busy(P());
       tables::Session::ActionScope action(P().Session);
-      edit::UpdateProfileRun(P(), ui::Shell(), field::Odl);
+      edit::UpdateProfileRun(P(), edit, ui::Shell(), field::Odl);
     }
     EXPECT_EQ(RouteNumber("t1", field::RN4) != 0, fromEnd) << "the items placed again";
     EXPECT_EQ(BranchNumber("B1", field::RN4) != 0, fromEnd) << "the branch traced";

@@ -439,7 +439,6 @@ TEST_F(ProfileNetworkTest, AnOutletEnteredAttachesOrIsRefused) {
       EXPECT_EQ(ProfileNamed("1.1.1").key, (Key{3, 1, 0})) << "D went with its parent";
     }
     ExpectNoGuardLeft();
-    EXPECT_EQ(data::RouteEdit(P()).FirstSegmentMismatch, 0);
     ExpectConnectionsWhole();
   }
   const ProfileRow f = ProfileNamed("2");

@@ -163,9 +163,9 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
     ExpectNoGuardLeft();
     const data::Program& p = P();
     EXPECT_FALSE(p.CarryOver.RouteChangeInProgress);
-    EXPECT_EQ(data::RouteEditUnderWay(P()), nullptr) << "the edit's own state went with it";
     EXPECT_EQ(p.CarryOver.AppendAtEnd, 0);
-    const compute::TRecalcFlags& f = compute::RecalcFlags(P());
+    // The flags the last entry's edit ended with.
+    const compute::TRecalcFlags& f = LastEntryEdit().Recalc;
     EXPECT_EQ(f.RegenerateAll + f.NameChanged + f.TerrainChanged + f.DescriptionChanged + f.LevelChanged +
                   f.DatumEntryChanged,
               0);

@@ -45,7 +45,7 @@ class SegmentEventsTest : public datatest::RouteEditFixture {
     // regeneration asks it too, so a redraw of the profile notes it and draws nothing.
     P().Hooks.DeferRecalc = [this] {
       EXPECT_FALSE(P().BusyFlag);  // the engine sets it itself
-      const data::TRouteEdit* e = data::RouteEditUnderWay(P());
+      const data::TRouteEdit* e = EntryEdit();
       Note("engine(" + std::to_string(e ? e->Origin.ChangedField : -1) + ")");
       return true;
     };

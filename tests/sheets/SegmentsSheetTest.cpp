@@ -60,11 +60,12 @@ class SegmentsSheetTest : public datatest::RouteEditFixture {
       Note("confirm");
       return answer;
     };
-    // The route engine's entry during an edit, with the field the sheet handed on; it computes
-    // nothing here. Outside an edit (the profile's regeneration asks too) nothing is deferred.
+    // The route engine's entry during a command's edit (its action open), with the column the
+    // sheet writes; it computes nothing here. Outside one (the profile's regeneration asks too)
+    // nothing is deferred.
     P().Hooks.DeferRecalc = [this] {
-      if (!data::RouteEditUnderWay(P())) return false;
-      Note("engine " + std::to_string(data::RouteEditUnderWay(P())->Origin.ChangedField));
+      if (P().Session.ActionDepth() == 0) return false;
+      Note("engine " + std::to_string(sheet->SelectedField()));
       return true;
     };
     OnPage(TSegmentPage::Spadek);

@@ -136,7 +136,6 @@ TEST_F(SheetCellEditsTest, EachCommittedFieldRecomputesWhatItTouches) {
     EXPECT_EQ(kept, c.kept);
     // A kept edit is unsaved work: closing asks, and the restore points ahead are dropped.
     EXPECT_EQ(P().File.DataModified, c.kept);
-    EXPECT_EQ(data::RouteEditUnderWay(P()), nullptr);  // the edit's state ends with its commit
     if (c.views) EXPECT_EQ(calls, *c.views);
     if (c.effect) c.effect();
     ExpectNoGuardLeft();

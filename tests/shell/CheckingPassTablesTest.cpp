@@ -139,7 +139,8 @@ class CheckingPassTablesTest : public computetest::ComputeRowsFixture {
     route.Fields(n).SetValue(value);
     route.Post();
     P().BusyFlag = true;
-    edit::RecomputeAfterNodeEdit(P(), ui::Shell(), n, "Trasa", true);
+    data::TRouteEdit routeEdit;
+    edit::RecomputeAfterNodeEdit(P(), routeEdit, ui::Shell(), n, "Trasa", true);
     P().BusyFlag = false;
   }
 };
