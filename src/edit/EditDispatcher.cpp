@@ -106,8 +106,8 @@ struct NetworkScope {
 // next edit ignored.
 class EditGuard {
  public:
-  EditGuard(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& shell)
-      : p_(p), edit_(edit), shell_(shell), exceptions_(std::uncaught_exceptions()) {}
+  EditGuard(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& shell)
+      : p_(p), edit_(routeEdit), shell_(shell), exceptions_(std::uncaught_exceptions()) {}
   ~EditGuard() {
     if (std::uncaught_exceptions() <= exceptions_) return;
     try {
@@ -239,7 +239,7 @@ void JoinNodeCategoryTexts(data::Program& p) {
 
 // ---- the road of an edit
 
-void RouteFieldChanged(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int n, int pointKind) {
+void RouteFieldChanged(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& sh, int n, int pointKind) {
   data::TDP& dp = *p.DP;
   Cursor& route = p.DM->Trasa;
   dp.LocateProject(CurrentProject(p));
@@ -248,13 +248,13 @@ void RouteFieldChanged(data::Program& p, data::TRouteEdit& edit, ui::ShellServic
   const bool placed = !route.Fields(field::Mb).IsNull();
   const bool node = kind == "PZ" || kind == "PW";
   if ((!node && placed) || (pointKind == 2 && !placed))
-    RecomputeAfterTerrainPointEdit(p, edit, sh, n);
+    RecomputeAfterTerrainPointEdit(p, routeEdit, sh, n);
   else
-    RecomputeAfterNodeEdit(p, edit, sh, n, "Trasa", false);
+    RecomputeAfterNodeEdit(p, routeEdit, sh, n, "Trasa", false);
   p.Changed({.Captions = true});
 }
 
-void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int n, std::string_view source,
+void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& sh, int n, std::string_view source,
                             bool all) {
   ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
@@ -268,8 +268,8 @@ void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellS
     return;
   }
   p.BusyFlag = true;
-  EditGuard guard(p, edit, sh);
-  TRecalcFlags& flags = edit.Recalc;
+  EditGuard guard(p, routeEdit, sh);
+  TRecalcFlags& flags = routeEdit.Recalc;
   FieldSteps steps = StepsForField(n);
 
   bool refused = false;
@@ -283,10 +283,10 @@ void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellS
     // The report emptied, and its window on screen with it.
     compute::ResetRouteChangeReport(p);
     p.Changed({.RouteReport = true});
-    edit.EditedIsLast = 0;
+    routeEdit.EditedIsLast = 0;
     if (route.Fields(field::Mb).IsNull()) {
       // A row just inserted: placed and keyed; an insert before a node becomes a distance edit.
-      InitInsertedRoutePoint(p, edit, sh, "PZ", n);
+      InitInsertedRoutePoint(p, routeEdit, sh, "PZ", n);
       steps = StepsForField(n);
     } else {
       PostWhenEditing(route);
@@ -301,10 +301,10 @@ void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellS
     LinkRouteSegments(p);
 
     nodes.Last();
-    edit.RouteLastKey = nodes.Fields(field::PZ).AsInteger();
+    routeEdit.RouteLastKey = nodes.Fields(field::PZ).AsInteger();
     dp.SyncAuxCursor(nodes, source == "Trasa" ? route : dm.Wykopy);
-    edit.EditedNodeKey = nodes.Fields(field::PZ).AsInteger();
-    if (edit.EditedNodeKey == edit.RouteLastKey) edit.EditedIsLast = 1;
+    routeEdit.EditedNodeKey = nodes.Fields(field::PZ).AsInteger();
+    if (routeEdit.EditedNodeKey == routeEdit.RouteLastKey) routeEdit.EditedIsLast = 1;
 
     if (n == kORTi || all) UpdateNodeExistingTerrain(p, flags, sh, count);
     if (n == kORTp || all) UpdateNodeDesignTerrain(p, flags, sh, count);
@@ -313,10 +313,10 @@ void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellS
 
     if (steps.NameCheck) {
       flags.NameChanged = 1;
-      if (!edit.EditedIsLast)
+      if (!routeEdit.EditedIsLast)
         sh.ShowHintStrip(ui::kHintTip, "Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>.");
     }
-    if (n == field::Odl) CheckSegmentLengthEdit(p, edit, sh);
+    if (n == field::Odl) CheckSegmentLengthEdit(p, routeEdit, sh);
     if (n == field::Kt) ApplyDeflectionAngleEdit(dp);
     if (n == field::X || n == field::Y) ApplyCoordinateEdit(dp);
     if (steps.CategoryTexts) JoinNodeCategoryTexts(p);
@@ -324,7 +324,7 @@ void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellS
     if (steps.MovesNode) {
       sh.ShowWaitNotice("", "Aktualizacja trasy profilu", "-");
       LevelsRecalculatedAgain later(p);  // by the profile run below
-      PropagateNodeMove(p, edit, sh);
+      PropagateNodeMove(p, routeEdit, sh);
     }
     if (steps.TerrainLine) {
       sh.ShowWaitNotice("-", "Aktualizacja przebiegu terenu", "-");
@@ -352,7 +352,7 @@ void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellS
       NormaliseNodeType(p, kRouteSource);
       ResolvePipeDimensions(p);
       LookUpFittingCatalogue(p, nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
-      ComputeNodeDimensions(p, kRouteSource, edit.RouteLastKey);
+      ComputeNodeDimensions(p, kRouteSource, routeEdit.RouteLastKey);
       PostWhenEditing(nodes);
     }
     LinkRouteSegments(p);
@@ -362,7 +362,7 @@ void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellS
     if (steps.ComparisonLevel || dm.Profile.Fields(field::RTp).AsFloat() == route.Fields(field::RTi).AsFloat())
       UpdateComparisonLevel(p);
 
-    UpdateSegmentDerivedValuesFrom(p, UpdateProfileRun(p, edit, sh, n));
+    UpdateSegmentDerivedValuesFrom(p, UpdateProfileRun(p, routeEdit, sh, n));
     const auto& relocated = flags.ReportEntryRelocated;
     if (relocated[0] || relocated[1]) p.Changed({.ShowRouteReport = true});
 
@@ -381,7 +381,7 @@ void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellS
   }
 
   // Closing steps, also after a refused name.
-  data::ApplyRouteModel(edit);
+  data::ApplyRouteModel(routeEdit);
   for (Cursor* c : {&route, &dm.Wykopy, &dp.WykopyPom}) edit::RefreshWhenOpen(*c);
   BackToEditedNode(p);
   p.Changed({.NodePanels = true});
@@ -461,12 +461,12 @@ class LevelsWatch {
 
 }  // namespace
 
-size_t UpdateProfileRun(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int n) {
+size_t UpdateProfileRun(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& sh, int n) {
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
   Cursor& nodes = dp.TrasaPom;
-  const TRecalcFlags& flags = edit.Recalc;
+  const TRecalcFlags& flags = routeEdit.Recalc;
   const bool moved = flags.RegenerateAll || flags.TerrainChanged || flags.LevelChanged;
   const bool fromEnd = CalculatedFromEnd();
   // An appended point leaves the connected profiles as they were, unless the profile is computed
@@ -538,7 +538,7 @@ size_t UpdateProfileRun(data::Program& p, data::TRouteEdit& edit, ui::ShellServi
       const int32_t from = nodes.Fields(field::Nr).AsInteger();
       if (HasConnectedProfiles(p, false)) {
         dp.LocateTrasaPomByNr(from);
-        TraceProfileRun(p, edit, sh, false, false);
+        TraceProfileRun(p, routeEdit, sh, false, false);
       }
     }
     dp.LocateProfile(0, 0, 0);
@@ -604,7 +604,7 @@ size_t UpdateProfileRun(data::Program& p, data::TRouteEdit& edit, ui::ShellServi
         scope.Force();
         nodes.First();
         p.CarryOver.RouteModelSpatial = 0;
-        TraceProfileRun(p, edit, sh, true, false);
+        TraceProfileRun(p, routeEdit, sh, true, false);
         scope.Restore();
       } else if (found) {
         ChooseConnectionSlot(p, entry);

@@ -73,13 +73,13 @@ void JoinNodeCategoryTexts(data::Program& p);
 // Entry from the route table's field handler (BusyFlag set): a terrain point's edit or a node's.
 // `edit` is the state of the edit under way: its commit's, or one of its own where code wrote the
 // table with no commit.
-void RouteFieldChanged(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& shell, int field, int pointKind);
+void RouteFieldChanged(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& shell, int field, int pointKind);
 // A node edit from the route cursor (source "Trasa") or the segment cursor (any other source). Its
 // steps hand each other the edited node, the last key and the recalculation flags in `edit`.
-void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& shell, int field,
+void RecomputeAfterNodeEdit(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& shell, int field,
                             std::string_view source, bool all);
 // The profile-wide part of a node edit: levels, objects, connected profiles, parent of a branch, as
 // the edit's flags ask; returns the first node whose segment values may have changed.
-size_t UpdateProfileRun(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& shell, int field);
+size_t UpdateProfileRun(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& shell, int field);
 
 }  // namespace edit

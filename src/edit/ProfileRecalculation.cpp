@@ -86,7 +86,7 @@ void RefreshMainCursors(data::Program& p) {
 
 }  // namespace
 
-void RecalculateProfileAfterChange(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh) {
+void RecalculateProfileAfterChange(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& sh) {
   data::TDP& dp = *p.DP;
   // Clear at the end however the run ends; the caller sets it again for what follows.
   struct BusyUntilEnd {
@@ -105,11 +105,11 @@ void RecalculateProfileAfterChange(data::Program& p, data::TRouteEdit& edit, ui:
   // A run that only follows levels starts with the moved-lengths flag clear.
   p.CarryOver.RouteModelSpatial = 0;
   dp.TrasaPom.First();
-  TraceProfileRun(p, edit, sh, true, false);
+  TraceProfileRun(p, routeEdit, sh, true, false);
   dp.LocateProfile(0, 0, 0);
   RefreshWhenOpen(p.DM->Profile);
   RefreshWhenOpen(p.DM->Trasa);
-  data::ApplyRouteModel(edit);
+  data::ApplyRouteModel(routeEdit);
   sh.HideWaitNotice();
 }
 
@@ -125,7 +125,7 @@ void RecalculateCurrentProfileAndRedraw(data::Program& p, ui::ShellServices& sh)
   edit::RegeneratePlanView(p, sh, project, false);
 }
 
-void RunPendingRecalculation(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh) {
+void RunPendingRecalculation(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& sh) {
   ui::Controls& ui = p.Controls;
   if (!HasProfiles(p) || ui.Text(ctl::FormMain.STxtObliczenia) == kStatusDone) return;
   data::TDP& dp = *p.DP;
@@ -147,21 +147,21 @@ void RunPendingRecalculation(data::Program& p, data::TRouteEdit& edit, ui::Shell
     if (HasConnectedProfiles(p, false)) {
       p.CarryOver.RouteModelSpatial = 0;
       nodes.First();
-      TraceProfileRun(p, edit, sh, true, false);
+      TraceProfileRun(p, routeEdit, sh, true, false);
     }
     dp.LocateProfile(0, 0, 0);
     RefreshMainCursors(p);
-    data::ApplyRouteModel(edit);
+    data::ApplyRouteModel(routeEdit);
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
   }
   sh.HideWaitNotice();
 }
 
-void SelectAllProfilesScope(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh) {
+void SelectAllProfilesScope(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& sh) {
   ui::Controls& ui = p.Controls;
   ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
   ui.SetChecked(ctl::FormMain.RBProfileAll, true);
-  RunPendingRecalculation(p, edit, sh);
+  RunPendingRecalculation(p, routeEdit, sh);
   edit::RegenerateProfileView(p, sh, {.UpdateCrossings = true, .FitX = true});
 }
 
@@ -171,7 +171,7 @@ int32_t ProjectNumber(data::Program& p) { return p.DM->Projekty.Fields(field::Pr
 
 // The profile at ProfilePom computed as a whole (terrain, datum, levels, its connection data and
 // the items along it), then the profiles connected to it traced after it.
-void RecomputeCollector(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int mode) {
+void RecomputeCollector(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& sh, int mode) {
   data::TDP& dp = *p.DP;
   edit::RefreshWhenOpen(dp.TerenSpr);
   UpdateRouteTerrainLevels(p, sh, dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
@@ -185,13 +185,13 @@ void RecomputeCollector(data::Program& p, data::TRouteEdit& edit, ui::ShellServi
   if (HasConnectedProfiles(p, mode != 0)) {
     p.CarryOver.RouteModelSpatial = 0;
     nodes.First();
-    TraceProfileRun(p, edit, sh, true, mode != 0);
+    TraceProfileRun(p, routeEdit, sh, true, mode != 0);
   }
 }
 
 }  // namespace
 
-void RecalculateAllProfiles(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int mode) {
+void RecalculateAllProfiles(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& sh, int mode) {
   if (!HasProfiles(p)) return;
   ui::Controls& ui = p.Controls;
   data::TDP& dp = *p.DP;
@@ -219,14 +219,14 @@ void RecalculateAllProfiles(data::Program& p, data::TRouteEdit& edit, ui::ShellS
       dp.LocateProject(0);
       if (!GoToAuxProfile(p, c.Kolektor, 0, c.Trasa)) continue;
       sh.ShowWaitNotice(project, "Przebieg profilu nr " + dp.AuxProfileId(), "");
-      RecomputeCollector(p, edit, sh, mode);
+      RecomputeCollector(p, routeEdit, sh, mode);
     }
 
     dp.LocateProject(0);
     dp.LocateProfile(0, 0, 0);
     dp.RefreshAuxTables();
     RefreshMainCursors(p);
-    data::ApplyRouteModel(edit);
+    data::ApplyRouteModel(routeEdit);
     // The text configuration's changes are taken in by this recalculation.
     p.DictionaryChanged = 0;
     p.ObjectTextsChanged = 0;
@@ -236,7 +236,7 @@ void RecalculateAllProfiles(data::Program& p, data::TRouteEdit& edit, ui::ShellS
   edit::RegeneratePlanView(p, sh, ProjectNumber(p), false);
 }
 
-void ReapplyCatalogueCards(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh) {
+void ReapplyCatalogueCards(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& sh) {
   if (!HasProfiles(p)) return;
   data::TDP& dp = *p.DP;
   {
@@ -266,17 +266,17 @@ void ReapplyCatalogueCards(data::Program& p, data::TRouteEdit& edit, ui::ShellSe
     }
     p.CatalogueTextsChanged = 0;
   }
-  RecalculateAllProfiles(p, edit, sh, 0);
+  RecalculateAllProfiles(p, routeEdit, sh, 0);
   p.Changed({.Captions = true});
 }
 
-void RecalculateAfterSettingChange(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh) {
+void RecalculateAfterSettingChange(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& sh) {
   if (!HasProfiles(p)) return;
   if (p.ProjectDefaultsChanged) {
-    ReapplyCatalogueCards(p, edit, sh);
+    ReapplyCatalogueCards(p, routeEdit, sh);
     p.ProjectDefaultsChanged = false;
   } else {
-    RecalculateAllProfiles(p, edit, sh, 0);
+    RecalculateAllProfiles(p, routeEdit, sh, 0);
   }
   p.Changed({.Captions = true});
 }

@@ -106,8 +106,8 @@ class RouteEvents {
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
     Cursor& t = dm_.Trasa;
-    const TFieldEdit* edit = commit ? &commit->Edit() : nullptr;
-    const int n = edit ? edit->Field : f.Index();
+    const TFieldEdit* fieldEdit = commit ? &commit->Edit() : nullptr;
+    const int n = fieldEdit ? fieldEdit->Field : f.Index();
     if (OneOf(n, {field::Dw, kEditorAngleMarker, 74, 75})) {
       Field& dw = t.Fields(field::Dw);
       if (text::PolishUpper(dw.AsString()) == "AUTO") dw.SetString("");
@@ -120,7 +120,7 @@ class RouteEvents {
         CheckBlockFile(p_, shell, t.Fields(field::Rodz).AsString());
       // A field written by code, with no commit, is an edit of its own.
       data::TRouteEdit own;
-      RouteFieldChanged(p_, commit ? commit->Route() : own, shell, n, edit ? edit->PointKind : TFieldEdit().PointKind);
+      RouteFieldChanged(p_, commit ? commit->Route() : own, shell, n, fieldEdit ? fieldEdit->PointKind : TFieldEdit().PointKind);
     }
     p_.BusyFlag = false;
     AdvanceRouteColumn(p_, n);
@@ -147,13 +147,13 @@ class RouteEvents {
     route.EditedIsLast = 0;
     const bool node = IsNode(t);
     // The route sheet's guards, for a cell committed on one of its pages.
-    const TFieldEdit* edit = commit ? &commit->Edit() : nullptr;
-    if (edit && edit->Page >= 0) {
+    const TFieldEdit* fieldEdit = commit ? &commit->Edit() : nullptr;
+    if (fieldEdit && fieldEdit->Page >= 0) {
       const bool first = t.Fields(field::Obiekt).AsInteger() == 0;
       const bool terrain = t.Fields(field::ID).AsString() == "punkt";
       const std::string type = t.Fields(derived::Typ).AsString();
-      const int page = edit->Page;
-      const int n = edit->Field;
+      const int page = fieldEdit->Page;
+      const int n = fieldEdit->Field;
       if (page <= 0) {
         if (n == field::Az) Refuse();
         if (first) {
@@ -185,7 +185,7 @@ class RouteEvents {
         if (type == "WAVIN" && (n == kSK1 || (n >= 143 && n <= kSK10))) Refuse();
       }
     }
-    KeepRoutePointBeforeEdit(p_, route, dm_, t, node, edit ? edit->Field : 0);
+    KeepRoutePointBeforeEdit(p_, route, dm_, t, node, fieldEdit ? fieldEdit->Field : 0);
   }
 
   void BeforeInsert() {

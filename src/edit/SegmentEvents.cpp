@@ -97,9 +97,9 @@ class SegmentEvents {
     route.EditedIsLast = 0;
     ui::Controls& ui = p_.Controls;
     // The segments sheet's guards, for a cell committed on its first page.
-    const TFieldEdit* edit = commit ? &commit->Edit() : nullptr;
-    if (edit && edit->Page == 0 && w.Fields(field::Obiekt).AsInteger() == 0) {
-      const int n = edit->Field;
+    const TFieldEdit* fieldEdit = commit ? &commit->Edit() : nullptr;
+    if (fieldEdit && fieldEdit->Page == 0 && w.Fields(field::Obiekt).AsInteger() == 0) {
+      const int n = fieldEdit->Field;
       Cursor& profile = dm_.Profile;
       if (!profile.Fields(field::Pkt).AsString().empty() && profile.Fields(field::Profil).AsInteger() != 0) {
         // A branch's first point is its parent's: only its outlet level, and only on request.
@@ -107,7 +107,7 @@ class SegmentEvents {
       }
       if (n == 62 || n == 63 || n == 64) throw tables::SilentAbort();
     }
-    KeepRoutePointBeforeEdit(p_, route, dm_, w, IsNode(w), edit ? edit->Field : 0);
+    KeepRoutePointBeforeEdit(p_, route, dm_, w, IsNode(w), fieldEdit ? fieldEdit->Field : 0);
   }
 
   // The field the user edited: the one the sheet committed, else the one written.

@@ -52,19 +52,19 @@ bool IsNode(tables::Cursor& route) {
   return id == "PZ" || id == "PW";
 }
 
-void KeepRoutePointBeforeEdit(Program& p, TRouteEdit& edit, TDM& dm, tables::Cursor& row, bool node, int editedField) {
+void KeepRoutePointBeforeEdit(Program& p, TRouteEdit& routeEdit, TDM& dm, tables::Cursor& row, bool node, int editedField) {
   TDP& dp = *p.DP;
   if (node) {
     dp.SyncAuxCursor(dp.TrasaPom, row);
     dm.SnapshotRoutePoint(1);
-    dm.SaveRouteEditOrigin(edit.Origin, editedField);
+    dm.SaveRouteEditOrigin(routeEdit.Origin, editedField);
   } else {
     // A terrain point's profile: the last key below is the edited profile's.
     dp.LocateProject(0);
     dp.LocateProfile(0, 0, 0);
   }
   dp.TrasaPom.Last();
-  edit.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
+  routeEdit.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
 }
 
 void FillRouteRowCalcFields(tables::Cursor& c) {

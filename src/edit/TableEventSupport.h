@@ -47,7 +47,7 @@ bool IsNode(tables::Cursor& route);
 // edit starts from (`editedField`, 0: none known), the auxiliary route cursor on it; for a
 // terrain point the edited profile is found again. Either way the last route key of that profile
 // is recorded in the edit's state, and a node's point and field as its origin.
-void KeepRoutePointBeforeEdit(data::Program& p, data::TRouteEdit& edit, data::TDM& dm, tables::Cursor& row, bool node,
+void KeepRoutePointBeforeEdit(data::Program& p, data::TRouteEdit& routeEdit, data::TDM& dm, tables::Cursor& row, bool node,
                               int editedField);
 
 template <class... Args, class... Given>

@@ -46,8 +46,8 @@ int64_t Key(double chainage) { return std::llround(std::nearbyint(chainage * 100
 // On every way out by an exception: BusyFlag clear and the user's route model back.
 class TerrainEditGuard {
  public:
-  TerrainEditGuard(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& shell)
-      : p_(p), edit_(edit), shell_(shell), exceptions_(std::uncaught_exceptions()) {}
+  TerrainEditGuard(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& shell)
+      : p_(p), edit_(routeEdit), shell_(shell), exceptions_(std::uncaught_exceptions()) {}
   ~TerrainEditGuard() {
     if (std::uncaught_exceptions() <= exceptions_) return;
     try {
@@ -76,7 +76,7 @@ std::optional<double> TerrainPointChainage(double distance, int32_t pointOdc, do
   return std::nullopt;
 }
 
-void RecomputeAfterTerrainPointEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& sh, int n) {
+void RecomputeAfterTerrainPointEdit(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& sh, int n) {
   ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
@@ -88,8 +88,8 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, data::TRouteEdit& edit, ui
     return;
   }
   p.BusyFlag = true;
-  TerrainEditGuard guard(p, edit, sh);
-  if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint(p, edit, sh, "punkt", n);
+  TerrainEditGuard guard(p, routeEdit, sh);
+  if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint(p, routeEdit, sh, "punkt", n);
 
   const int32_t nr = row.Fields(field::Nr).AsInteger();
   const int64_t pointKey = Key(row.Fields(field::Mb).AsFloat());
@@ -113,7 +113,7 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, data::TRouteEdit& edit, ui
         row.Fields(field::Odl).SetFloat(row.Fields(field::Mb).AsFloat() - segmentStart);
         row.Post();
         row.Refresh();
-        data::ApplyRouteModel(edit);
+        data::ApplyRouteModel(routeEdit);
         p.BusyFlag = false;
         throw tables::SilentAbort();
       }
@@ -155,7 +155,7 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, data::TRouteEdit& edit, ui
     if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
     if (HasConnectedProfiles(p, false)) {
       nodes.First();
-      TraceProfileRun(p, edit, sh, false, false);
+      TraceProfileRun(p, routeEdit, sh, false, false);
     }
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
     ui.Repaint(ctl::FormMain.Window);
@@ -173,7 +173,7 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, data::TRouteEdit& edit, ui
   edit::RegeneratePlanView(p, sh, dm.Projekty.Fields(field::Projekt).AsInteger(), false);
   row.Refresh();
   sh.HideWaitNotice();
-  data::ApplyRouteModel(edit);
+  data::ApplyRouteModel(routeEdit);
 
   if (!ui.Checked(ctl::FormTrasa.CBTeren)) ui.SetChecked(ctl::FormTrasa.CBTeren, true);
   if (ui.Checked(ctl::FormSiec.Showing)) ui.Repaint(ctl::FormSiec.Window);

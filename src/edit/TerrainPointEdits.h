@@ -16,7 +16,7 @@ class ShellServices;
 namespace edit {
 
 // Entry from RouteFieldChanged (BusyFlag set); field is the changed field's number.
-void RecomputeAfterTerrainPointEdit(data::Program& p, data::TRouteEdit& edit, ui::ShellServices& shell, int field);
+void RecomputeAfterTerrainPointEdit(data::Program& p, data::TRouteEdit& routeEdit, ui::ShellServices& shell, int field);
 
 // The chainage of a terrain point after its distance was entered; none when the distance is
 // refused (below 0.01 m, or not below the segment's length for a point before the segment's end
