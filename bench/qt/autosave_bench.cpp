@@ -8,7 +8,8 @@
 // event), to_done_ms (from the tick until the write has ended: the copy and the work tables in
 // place), events (events handled meanwhile), file_MB (the autosave copy). The peer,
 // BM_FlushedCopyOfTheAutosaveFile, copies the same bytes to another file and flushes it (the
-// least a durable write of the copy costs). Offscreen unless QT_QPA_PLATFORM is set.
+// least a durable write of the copy costs). AUTOSAVE_TRACE=1 writes each event of a millisecond or
+// more from the tick to the end to stderr. Offscreen unless QT_QPA_PLATFORM is set.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -64,6 +66,9 @@ class WatchedApplication : public shell::qt::Application {
  public:
   using shell::qt::Application::Application;
   bool notify(QObject* receiver, QEvent* event) override {
+    // Named before it is handled: a deferred delete ends the receiver.
+    static const bool named = getenv("AUTOSAVE_TRACE") != nullptr;
+    const std::string what = named && armed && depth_ == 0 ? receiver->metaObject()->className() : std::string();
     const auto start = Clock::now();
     ++depth_;
     const bool result = shell::qt::Application::notify(receiver, event);
@@ -72,6 +77,9 @@ class WatchedApplication : public shell::qt::Application {
     if (armed && depth_ == 0) {
       ++events;
       longest = std::max(longest, Ms(start, last));
+      static const bool tracing = getenv("AUTOSAVE_TRACE") != nullptr;
+      if (tracing && Ms(start, last) >= 1.0)
+        std::fprintf(stderr, "  %.1f ms: event %d to %s\n", Ms(start, last), int(event->type()), what.c_str());
     }
     return result;
   }
@@ -127,6 +135,7 @@ class Started {
     char folder[] = "/tmp/autosave_bench-XXXXXX";
     if (!::mkdtemp(folder)) return;
     root_ = folder;
+    removed_.path = root_;
     data_ = root_ / "dane";
     fs::create_directories(data_ / "FORMAT");
     for (const auto& e : fs::directory_iterator(TEMPLATE_DIR))
@@ -148,8 +157,6 @@ class Started {
       P().SetDataModified(false);
       run_.Main()->close();
     }
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   bool Ok() const { return ok_; }
   data::Program& P() { return *run_.Program(); }
@@ -198,6 +205,14 @@ class Started {
   }
 
  private:
+  // Removed once the program has closed its tables (after run_).
+  struct RemovedAtEnd {
+    fs::path path;
+    ~RemovedAtEnd() {
+      std::error_code ec;
+      if (!path.empty()) fs::remove_all(path, ec);
+    }
+  } removed_;
   fs::path root_, data_, projects_;
   shell::qt::ProgramRun run_;
   int profiles_ = 0;
