@@ -248,6 +248,34 @@ TEST(BackgroundCheckpoint, ACheckpointOfTheOwnerCompletesTheOneUnderWay) {
   }
 }
 
+// The record may be written while an action is open (a command's box runs the window's loop): it
+// commits nothing of that action. A process killed then finds the actions committed before; the
+// action commits later with its own mark and replays onto the new files.
+TEST(BackgroundCheckpoint, ARecordWrittenInsideAnOpenActionCommitsNothingOfIt) {
+  Scene s(Fresh("open-action"));
+  s.Act(1);
+  auto job = s.db->StartBackgroundCheckpoint();
+  ASSERT_TRUE(job);
+  job->RunAway();
+  const Contents committed = Snapshot(*s.db);
+  {
+    Session::ActionScope open(*s.session);
+    s.log.AppendRecord({std::string("open")});
+    s.route.First();
+    s.route.Edit();
+    s.route.FieldByName("N12").SetFloat(-1);
+    s.route.Post();
+    ASSERT_TRUE(job->Continue());
+    EXPECT_EQ(Difference(Reopened(s.folder, "killed-recorded"), committed), "");
+    job->RunAway();
+    EXPECT_EQ(Difference(Reopened(s.folder, "killed-placed"), committed), "");
+    EXPECT_FALSE(job->Continue());
+  }
+  const Contents now = Snapshot(*s.db);
+  EXPECT_NE(Difference(now, committed), "");
+  EXPECT_EQ(Difference(Reopened(s.folder, "killed-after"), now), "");
+}
+
 // A file step that fails anywhere in the background checkpoint: its failure comes out of Continue
 // once, every committed change is on disk (the journal and the old files as they were), and the
 // next checkpoint writes the tables. Actions commit between its parts; only the parts' own steps
