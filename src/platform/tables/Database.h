@@ -209,10 +209,6 @@ class Database {
   // The owner's parts of a background checkpoint (BackgroundCheckpoint::Continue).
   void RecordBackgroundCheckpoint(BackgroundCheckpoint& job);
   void EndBackgroundCheckpoint(BackgroundCheckpoint& job, std::exception_ptr failure);
-  // Journal replay after a crash: a background checkpoint recorded at `at` holds the changes
-  // before `covered`: its files go into place and the journal is written anew with the actions
-  // after that, for the replay to take.
-  void PlaceRecordedCheckpoint(const std::string& bytes, uint64_t covered, const std::vector<std::string>& files);
 
   std::filesystem::path folder_;
   Session* session_;
