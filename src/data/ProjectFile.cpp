@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/BackgroundWrite.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/Version30Import.h"
@@ -556,10 +557,12 @@ void SetIfIndex(tables::Field& f, int v) {
   if (v >= 0) f.SetInteger(v);
 }
 
-// The rows of the six project tables for a file (project 0: all), after the rows already built;
-// rows of the file's layout from `spare` are filled before any is allocated.
-void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out, std::vector<RecordPtr>& spare) {
-  tables::Database& work = App().WorkDb();
+// The rows of one project table for a file (project 0: all), after the rows already built; rows
+// of the file's layout from `spare` are filled before any is allocated. `rows` are the table's, or
+// held rows of it (a write away from the window's thread reads nothing else).
+void AppendTableRows(const ProjectTable& d, const TableSchema& ts, const std::vector<uint32_t>& to,
+                     const std::vector<const uint8_t*>& rows, int32_t project, std::vector<RecordPtr>& out,
+                     std::vector<RecordPtr>& spare) {
   const TableSchema& fs_ = FileLayout().schema;
   const auto& fo = FileOffsets();
   auto next = [&spare]() -> RecordPtr {
@@ -568,25 +571,32 @@ void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out, std::vector
     spare.pop_back();
     return r;
   };
+  for (const uint8_t* bytes : rows) {
+    const RowView src{&ts, &to, bytes};
+    if (project != 0 && src.Long(field::Projekt) != project) continue;
+    RowBuf row(fs_, fo, next());
+    row.SetRaw(kTagField, d.tag);
+    CopyFields(src, field::Projekt, row, FileField(field::Projekt), field::kCommonRowCount);
+    out.push_back(std::move(row.bytes));
+    if (!d.twoRow) continue;
+    // The other end (OPZ..OOpis2) goes in a second row, in the place of PZ..Opis2.
+    RowBuf second(fs_, fo, next());
+    second.SetRaw(kTagField, std::string(d.tag) + ".");
+    CopyFields(src, field::Projekt, second, FileField(field::Projekt), field::PZ - field::Projekt);
+    CopyFields(src, field::OtherEnd(field::PZ), second, FileField(field::PZ), field::kCommonRowCount - field::PZ);
+    out.push_back(std::move(second.bytes));
+  }
+}
+
+// The rows of the six project tables for a file, after the rows already built.
+void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out, std::vector<RecordPtr>& spare) {
+  tables::Database& work = App().WorkDb();
+  std::vector<const uint8_t*> rows;
   for (const ProjectTable& d : kProjectTables) {
     tables::Table& t = work.OpenTable(d.file);
-    const TableSchema& ts = t.Schema();
-    const auto& to = t.Offsets();
-    for (size_t i = 0; i < t.RowCount(); ++i) {
-      const RowView src{&ts, &to, t.Row(i)};
-      if (project != 0 && src.Long(field::Projekt) != project) continue;
-      RowBuf row(fs_, fo, next());
-      row.SetRaw(kTagField, d.tag);
-      CopyFields(src, field::Projekt, row, FileField(field::Projekt), field::kCommonRowCount);
-      out.push_back(std::move(row.bytes));
-      if (!d.twoRow) continue;
-      // The other end (OPZ..OOpis2) goes in a second row, in the place of PZ..Opis2.
-      RowBuf second(fs_, fo, next());
-      second.SetRaw(kTagField, std::string(d.tag) + ".");
-      CopyFields(src, field::Projekt, second, FileField(field::Projekt), field::PZ - field::Projekt);
-      CopyFields(src, field::OtherEnd(field::PZ), second, FileField(field::PZ), field::kCommonRowCount - field::PZ);
-      out.push_back(std::move(second.bytes));
-    }
+    rows.clear();
+    for (size_t i = 0; i < t.RowCount(); ++i) rows.push_back(t.Row(i));
+    AppendTableRows(d, t.Schema(), t.Offsets(), rows, project, out, spare);
   }
 }
 
@@ -614,6 +624,11 @@ int WriteFailureCode(const DatabaseError& e, const fs::path& folder) {
   return ::access(folder.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
+// What the user is told of a checkpoint that could not write the work tables.
+std::string WorkTablesFailure(const DatabaseError& e, const fs::path& folder) {
+  return "Przyczyna: " + files::FailureReason(WriteFailureCode(e, folder)) + " (folder " + folder.string() + ").";
+}
+
 // The rows of a project file built by a save, and the rows of the last save kept for the next one
 // to fill anew: allocating as many again, and having the system zero their memory, was a third of
 // a large save.
@@ -635,8 +650,7 @@ std::vector<RecordPtr> RebuildWorkCopy(std::string_view state, int32_t project) 
     work.Checkpoint();
   } catch (const DatabaseError& e) {
     if (e.Kind() != DbErrorKind::FileAccess) throw;
-    throw WorkTablesNotWritten("Przyczyna: " + files::FailureReason(WriteFailureCode(e, work.Folder())) +
-                               " (folder " + work.Folder().string() + ").");
+    throw WorkTablesNotWritten(WorkTablesFailure(e, work.Folder()));
   }
   std::vector<RecordPtr> spare = std::move(p.LayerState<FileRowsOfLastSave>().rows);
   {
@@ -1244,6 +1258,36 @@ bool EmergencySaveToFile(const fs::path& target, std::string_view message, int32
 
 namespace {
 
+// A write of the target that failed with `copyError`: the emergency road (the rows written again
+// under the target's own table name) where the disk has room or says nothing of it, and the user
+// told how it ended.
+void ReportFailedWrite(ui::ShellServices& sh, const fs::path& target, int copyError,
+                       const std::vector<RecordPtr>& fileRows) {
+  const fs::path folder = target.parent_path();
+  uint64_t freeBytes = 0;
+  try {
+    freeBytes = files::FreeSpace(folder);
+  } catch (const std::exception&) {
+    freeBytes = 0;
+  }
+  if (freeBytes < 1 || freeBytes >= 10000000ull) {
+    // The rows of the file (only the asked project for an export).
+    const int writeError =
+        fileRows.empty() ? copyError : WriteFileRowsTo(target, target.stem().string(), fileRows);
+    if (writeError == 0) {
+      sh.ShowHintStrip(ui::kHintMessage, target.string() + "   Zapis wykonany metodą awaryjną");
+    } else {
+      // Neither way reached the file: the user must know the data are not in it.
+      sh.ShowMessageBox("Błąd zapisu pliku!", "Dane nie zostały zapisane do pliku: " + target.string(),
+                        "Przyczyna: " + files::FailureReason(copyError ? copyError : writeError) + ".", true);
+    }
+  } else {
+    sh.ShowMessageBox("Zbyt mało miejsca na dysku! (" + folder.string() + ")",
+                      "Dane nie zostały zapisane (wolne: " + Megabytes(freeBytes, 2) + " MB)",
+                      "Zapisz dane na innym dysku.", true);
+  }
+}
+
 // The steps of a save: the rebuild (unless `copyOf` names a file just saved from the work copy as
 // it stands), the questions, the one flushed write of the target (a flushed copy of `copyOf`), the
 // emergency road when it fails.
@@ -1332,29 +1376,7 @@ SaveEnd SaveWorkCopy(const fs::path& target, std::string_view message, int32_t p
     copyError = WriteFileRowsTo(target, WorkCopyTableName(), rows);
   }
   if (copyError != 0) {
-    const fs::path folder = target.parent_path();
-    uint64_t freeBytes = 0;
-    try {
-      freeBytes = files::FreeSpace(folder);
-    } catch (const std::exception&) {
-      freeBytes = 0;
-    }
-    if (freeBytes < 1 || freeBytes >= 10000000ull) {
-      // The rows of the file (only the asked project for an export).
-      const int writeError =
-          fileRows.empty() ? copyError : WriteFileRowsTo(target, target.stem().string(), fileRows);
-      if (writeError == 0) {
-        sh.ShowHintStrip(ui::kHintMessage, target.string() + "   Zapis wykonany metodą awaryjną");
-      } else {
-        // Neither way reached the file: the user must know the data are not in it.
-        sh.ShowMessageBox("Błąd zapisu pliku!", "Dane nie zostały zapisane do pliku: " + target.string(),
-                          "Przyczyna: " + files::FailureReason(copyError ? copyError : writeError) + ".", true);
-      }
-    } else {
-      sh.ShowMessageBox("Zbyt mało miejsca na dysku! (" + folder.string() + ")",
-                        "Dane nie zostały zapisane (wolne: " + Megabytes(freeBytes, 2) + " MB)",
-                        "Zapisz dane na innym dysku.", true);
-    }
+    ReportFailedWrite(sh, target, copyError, fileRows);
     return SaveEnd::NotWritten;
   }
 
@@ -1378,6 +1400,124 @@ bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_
 bool SaveCopyOfSavedFile(const fs::path& saved, const fs::path& target, std::string_view message) {
   return SaveWorkCopy(target, message, 0, &saved) == SaveEnd::Written;
 }
+
+// ---- the autosave, away from the window ----------------------------------------------------------
+
+namespace {
+
+// What an autosave's write away from the window reads and leaves: the work copy's rows and the
+// project tables' held as they stood at the tick, the checkpoint of the work tables under way.
+struct AutosaveWrite {
+  fs::path target;
+  std::shared_ptr<tables::BackgroundCheckpoint> checkpoint;
+  tables::Table::HeldRows copy;
+  struct Held {
+    const ProjectTable* table;
+    tables::Table::HeldRows rows;
+    std::vector<uint32_t> offsets;
+  };
+  std::vector<Held> tables;
+  std::vector<RecordPtr> spare, rows;
+  int writeError = 0;
+  bool fileWritten = false, fileTold = false;
+
+  // Away: the file's rows built and written (flushed, renamed), then the checkpoint's part.
+  void Away() {
+    if (!fileWritten) {
+      fileWritten = true;
+      try {
+        const size_t size = FileLayout().schema.RecordSize();
+        rows.reserve(copy.rows.size() + spare.size());
+        for (const uint8_t* r : copy.rows.Rows()) {
+          RecordPtr row(new uint8_t[size]);
+          std::memcpy(row.get(), r, size);
+          rows.push_back(std::move(row));
+        }
+        for (const Held& h : tables)
+          AppendTableRows(*h.table, h.rows.schema, h.offsets, h.rows.rows.Rows(), 0, rows, spare);
+        writeError = WriteFileRowsTo(target, WorkCopyTableName(), rows);
+      } catch (const std::bad_alloc&) {
+        writeError = ENOMEM;
+      }
+    }
+    if (checkpoint) checkpoint->RunAway();
+  }
+
+  // Back on the window's thread: the file's end told once, then the checkpoint's part; true while
+  // the checkpoint has more to do away.
+  bool Back() {
+    ui::ShellServices& sh = ui::Shell();
+    if (!fileTold) {
+      fileTold = true;
+      copy = {};
+      tables.clear();  // the holds end on the tables' thread
+      if (writeError != 0) ReportFailedWrite(sh, target, writeError, rows);
+      KeepRowsForNextSave(std::move(rows));
+      App().Changed({.Captions = true});
+      if (writeError == 0 && App().File.RestartRequired) {
+        sh.ShowMessageBox("Uwaga !", "Dane zostały zapisane pomyślnie.", "Program należy uruchomić ponownie.", false);
+        Hook(App().Hooks.CloseMainWindow);
+      }
+    }
+    if (!checkpoint) return false;
+    try {
+      if (checkpoint->Continue()) return true;
+    } catch (const DatabaseError& e) {
+      // Nothing is lost: the journal keeps every change, and the next checkpoint writes them.
+      sh.ShowMessageBox("Błąd zapisu pliku!", "Tabele robocze nie zostały zapisane do folderu: " + App().WorkDb().Folder().string(),
+                        WorkTablesFailure(e, App().WorkDb().Folder()), true);
+    } catch (const std::exception& e) {
+      sh.ShowMessageBox("Błąd zapisu pliku!", "Tabele robocze nie zostały zapisane do folderu: " + App().WorkDb().Folder().string(),
+                        std::string("Przyczyna: ") + e.what(), true);
+    }
+    checkpoint.reset();
+    return false;
+  }
+};
+
+}  // namespace
+
+bool StartAutosave(const fs::path& target) {
+  Program& p = App();
+  ui::ShellServices& sh = ui::Shell();
+  BackgroundWrite& writer = p.LayerState<BackgroundWrite>();
+  if (writer.Busy()) return false;  // the last tick's write is still under way
+  sh.ShowHintStrip(ui::kHintMessage, "Automatyczny zapis do pliku:   " + target.string());
+  tables::Database& work = p.WorkDb();
+  auto job = std::make_shared<AutosaveWrite>();
+  job->target = target;
+  (void)FileOffsets();  // made here: the writer's thread only reads it
+  {
+    BusyScope busy(p);
+    {
+      // Emptied and given its header rows in one batch: a start never replays the emptying alone.
+      tables::Session::ActionScope batch(p.Session);
+      work.OpenTable(kWorkCopyName).Empty();
+      WriteProjectFileHeader(true, kStateRecovered);
+    }
+    work.Commit();
+    try {
+      job->checkpoint = work.StartBackgroundCheckpoint();
+    } catch (const DatabaseError& e) {
+      if (e.Kind() != DbErrorKind::FileAccess) throw;
+      // As a save's: told, and the save ends here; the program goes on with every change.
+      sh.ShowMessageBox("Błąd zapisu pliku!", "Dane nie zostały zapisane do pliku: " + target.string(),
+                        WorkTablesFailure(e, work.Folder()), true);
+      return false;
+    }
+    job->copy = work.OpenTable(kWorkCopyName).HoldRows();
+    for (const ProjectTable& d : kProjectTables) {
+      tables::Table& t = work.OpenTable(d.file);
+      job->tables.push_back({&d, t.HoldRows(), t.Offsets()});
+    }
+    job->spare = std::move(p.LayerState<FileRowsOfLastSave>().rows);
+  }
+  return writer.Start(sh, {.away = [job] { job->Away(); }, .back = [job] { return job->Back(); }});
+}
+
+void WaitForBackgroundWrite() { App().LayerState<BackgroundWrite>().Wait(); }
+
+bool BackgroundWriteRunning() { return App().LayerState<BackgroundWrite>().Busy(); }
 
 // ---- names of the saved copies -----------------------------------------------------------------
 

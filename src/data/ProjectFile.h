@@ -91,6 +91,15 @@ bool SaveWorkCopyToFile(const std::filesystem::path& target, std::string_view me
 // full disk, a folder that cannot be written) the user is told the cause and the folder, the save
 // ends there, and every change stays in the work tables and their journal for a later save.
 enum class SaveEnd { Written, NotWritten, WorkTablesNotWritten };
+// The autosave timer's save of the work copy to `target` (state "Odzyskany"), written away from
+// the window's thread (BackgroundWrite.h) together with a checkpoint of the work tables: here only
+// the header rows are committed and the rows held as they stand. False when the last tick's write
+// is still under way (nothing is started) or the work tables could not be written (the user told).
+bool StartAutosave(const std::filesystem::path& target);
+// Ends the autosave's write under way, here; nothing when none is. Commands that replace or
+// write the work tables or the files call it first.
+void WaitForBackgroundWrite();
+bool BackgroundWriteRunning();
 // SaveWorkCopyToFile, telling how it ended.
 SaveEnd SaveWorkCopyTo(const std::filesystem::path& target, std::string_view message, int32_t project);
 // The same without the rebuild: `saved` was just written by SaveWorkCopyToFile for every project

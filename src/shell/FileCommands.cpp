@@ -130,7 +130,11 @@ void EnsureFolder(const fs::path& folder) {
 
 }  // namespace
 
-AutosaveSuspended::AutosaveSuspended() { Call(App().Hooks.SuspendAutosave); }
+AutosaveSuspended::AutosaveSuspended() {
+  // The command replaces or writes the work tables or the files: an autosave under way ends first.
+  data::WaitForBackgroundWrite();
+  Call(App().Hooks.SuspendAutosave);
+}
 AutosaveSuspended::~AutosaveSuspended() { Call(App().Hooks.ResumeAutosave); }
 
 bool HasUnsavedWork(const TFileValues& file) {

@@ -903,6 +903,8 @@ int TFormMain::AutosaveIntervalMs() const {
 }
 
 void TFormMain::SuspendAutosave() {
+  // The command that suspends it replaces or writes the files: an autosave under way ends first.
+  data::WaitForBackgroundWrite();
   // Suspensions nest (a save inside an open); only the outermost remembers and gives back the
   // timer's state, so an inner pair cannot leave autosave off for good.
   if (autosaveSuspendDepth_++ == 0) {
@@ -947,7 +949,8 @@ void TFormMain::OnAutosaveTick() {
   if (StartupPending || p_.Closing) return;
   if (!WorkWorthSaving()) return;
   PostIfEditing(p_.DM->Projekty);
-  if (SaveCommandEnabled()) data::SaveWorkCopyToFile(data::AutosavePath(), "Automatyczny zapis", 0);
+  // Written away from the window: the tick only holds the rows as they stand.
+  if (SaveCommandEnabled()) data::StartAutosave(data::AutosavePath());
 }
 
 void TFormMain::OnCloseTimer() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "data/LockFile.h"
 #include "data/TableLayouts.h"
 #include "platform/files/FileServices.h"
+#include "platform/files/StepProbe.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"
@@ -1107,6 +1109,224 @@ TEST_F(FileCommandsTest, AutosaveCopyIsOfferedForSaveAs) {
   EXPECT_EQ(fs::path(dialog->line2) / dialog->line3, p.ProjectsFolder / "budowa.db");
   EXPECT_EQ(p.File.FileState, "Nie zapisany");  // the dialog was cancelled
   EXPECT_FALSE(fs::exists(data::LockPathFor(p.ProjectsFolder, "$$$")));
+}
+
+
+// ---- the autosave written away from the window --------------------------------------------------
+
+// The rows of every work table, by table, as the program holds them.
+std::map<std::string, std::vector<std::string>> Rows(tables::Database& db) {
+  std::map<std::string, std::vector<std::string>> out;
+  for (const char* name : kTables) {
+    tables::Table& t = db.OpenTable(name);
+    for (size_t i = 0; i < t.RowCount(); ++i) out[name].emplace_back(reinterpret_cast<const char*>(t.Row(i)), t.RecordSize());
+  }
+  return out;
+}
+
+std::string Diff(const std::map<std::string, std::vector<std::string>>& a, const std::map<std::string, std::vector<std::string>>& b) {
+  for (const auto& [name, rows] : b) {
+    const auto& other = a.at(name);
+    if (other.size() != rows.size()) return name + " rows " + std::to_string(other.size()) + " vs " + std::to_string(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (other[i] != rows[i]) {
+        size_t k = 0;
+        while (other[i][k] == rows[i][k]) ++k;
+        return name + " row " + std::to_string(i) + " byte " + std::to_string(k);
+      }
+  }
+  return "";
+}
+
+// What a start after a kill finds in the work folder: a copy of it opened by a fresh session.
+std::map<std::string, std::vector<std::string>> AfterAKill(const fs::path& work) {
+  const fs::path copy = work.parent_path() / (work.filename().string() + "-killed");
+  fs::remove_all(copy);
+  fs::create_directories(copy);
+  for (const auto& e : fs::directory_iterator(work))
+    if (e.is_regular_file()) fs::copy_file(e.path(), copy / e.path().filename());
+  tables::Session fresh;
+  return Rows(fresh.Open(copy));
+}
+
+class BackgroundAutosaveTest : public FileCommandsTest {
+ protected:
+  void SetUp() override {
+    FileCommandsTest::SetUp();
+    shell.SetHandingBack(true);
+    shell.SetRecording(true);
+    P().Hooks.SuspendAutosave = [this] {
+      ++suspends;
+      writeRunningAtSuspend = data::BackgroundWriteRunning();
+    };
+  }
+  void TearDown() override {
+    data::WaitForBackgroundWrite();
+    shell.SetHandingBack(false);
+    FileCommandsTest::TearDown();
+  }
+  // The window's loop: the tasks handed back run until the write has ended.
+  bool RunUntilWritten() {
+    for (int i = 0; i < 500 && data::BackgroundWriteRunning(); ++i) shell.RunHandedBack(20);
+    return !data::BackgroundWriteRunning();
+  }
+  // Every route row of project 1 moved a metre, one action.
+  void EditRoute(double by) {
+    namespace f = data::field;
+    tables::Session::ActionScope action(P().Session);
+    tables::Cursor c("fxEdit");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next()) {
+      if (c.Fields(f::Projekt).AsInteger() != 1) continue;
+      c.Edit();
+      c.Fields(f::X).SetFloat(c.Fields(f::X).AsFloat() + by);
+      c.Post();
+    }
+  }
+  // The plan x of every route row of project 1, in table order.
+  std::vector<double> RouteX() {
+    namespace f = data::field;
+    std::vector<double> out;
+    tables::Cursor c("fxX");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(f::Projekt).AsInteger() == 1) out.push_back(c.Fields(f::X).AsFloat());
+    return out;
+  }
+  size_t Boxes(const std::string& caption) {
+    size_t n = 0;
+    for (const ShellCall& call : shell.Calls()) n += call.kind == Kind::MessageBox && call.caption == caption;
+    return n;
+  }
+  bool writeRunningAtSuspend = true;
+};
+
+// The tick commits the header and holds the rows; the copy and the work tables' files are written
+// while the program goes on changing the rows. The copy holds the rows of the tick, the work folder
+// every change, the ones made during the write too.
+TEST_F(BackgroundAutosaveTest, EditsDuringTheWriteAreKeptAndTheCopyHoldsTheRowsOfTheTick) {
+  data::Program& p = P();
+  EditRoute(1);
+  // What the tick's copy is to hold: the same save made at once, while the window waits.
+  const fs::path sameSave = p.ProjectsFolder / "zapis.db";
+  ASSERT_TRUE(data::SaveWorkCopyToFile(sameSave, "Automatyczny zapis", 0));
+  ASSERT_TRUE(data::StartAutosave(data::AutosavePath()));
+  EXPECT_TRUE(data::BackgroundWriteRunning());
+  EXPECT_FALSE(data::StartAutosave(data::AutosavePath())) << "a second write while one is under way";
+  EditRoute(2);
+  shell.RunHandedBack(50);
+  EditRoute(3);
+  ASSERT_TRUE(RunUntilWritten());
+  EditRoute(4);
+  EXPECT_EQ(Boxes("Błąd zapisu pliku!"), 0u);
+  const std::vector<double> now = RouteX();
+  EXPECT_EQ(Diff(AfterAKill(p.WorkDb().Folder()), Rows(p.WorkDb())), "");
+
+  // The copy opened: the rows as they stood at the tick, as the save made then holds them.
+  shell.SetDefaultExit(ui::BoxExit::Button2);  // the changes are not kept
+  shell.QueueFileAnswer(std::nullopt);  // the copy's name is asked for at once; cancelled
+  ASSERT_TRUE(shell::OpenProjectFile(0, data::AutosavePath()));
+  const std::vector<double> copy = RouteX();
+  ASSERT_TRUE(shell::OpenProjectFile(0, sameSave));
+  EXPECT_EQ(copy, RouteX());
+  ASSERT_EQ(copy.size(), now.size());
+  EXPECT_EQ(copy.front() + 9, now.front());
+}
+
+// A command that replaces or writes the work tables or the files ends the write under way before
+// anything else (before it suspends the timer), whatever part the write is in.
+TEST_F(BackgroundAutosaveTest, CommandsThatNeedTheFilesWaitForTheWriteFirst) {
+  data::Program& p = P();
+  const fs::path file = SaveTo("budowa.db");
+  struct Command {
+    const char* name;
+    std::function<bool()> run;
+  };
+  const std::vector<Command> commands = {
+      {"save", [] { return shell::SaveProjectFile(0); }},
+      {"save as", [&] {
+         shell.QueueFileAnswer(p.ProjectsFolder / "kopia.db");
+         return shell::SaveProjectFileAs(0);
+       }},
+      {"open", [&] { return shell::OpenProjectFile(0, file); }},
+  };
+  for (int handedBack : {0, 1, 2}) {
+    for (const Command& c : commands) {
+      SCOPED_TRACE(std::string(c.name) + ", tasks handed back before it: " + std::to_string(handedBack));
+      p.File.FilePath = file.string();
+      p.File.FileTitle = "budowa";
+      EditRoute(1);
+      std::error_code ec;
+      fs::remove(data::AutosavePath(), ec);
+      ASSERT_TRUE(data::StartAutosave(data::AutosavePath()));
+      for (int i = 0; i < handedBack; ++i) shell.RunHandedBack(2000);
+      writeRunningAtSuspend = true;
+      shell.QueueAnswer(TModalAnswer::Yes);
+      EXPECT_TRUE(c.run());
+      EXPECT_FALSE(writeRunningAtSuspend);
+      EXPECT_FALSE(data::BackgroundWriteRunning());
+      EXPECT_TRUE(fs::exists(data::AutosavePath()));
+      EXPECT_FALSE(p.WorkDb().BackgroundCheckpointRunning());
+      // The tasks the writer handed back meanwhile find the write ended.
+      shell.RunHandedBack(100);
+      EXPECT_EQ(Boxes("Błąd zapisu pliku!"), 0u);
+      EXPECT_TRUE(AfterAKill(p.WorkDb().Folder()) == Rows(p.WorkDb()));
+    }
+  }
+}
+
+// A file step that fails in the write away (a full disk, a broken one) is told, not swallowed, and
+// costs nothing: the work folder keeps every change, and the next tick writes the copy.
+TEST_F(BackgroundAutosaveTest, AFailedWriteIsToldAndKeepsEveryChange) {
+  data::Program& p = P();
+  // The renames of a tick: the copy's, then the work tables' beside them and into place.
+  // The second tick's count: the first writes every table the fixture changed.
+  uint64_t renames = 0;
+  for (int tick = 0; tick < 2; ++tick) {
+    EditRoute(1);
+    files::StepProbe probe;
+    ASSERT_TRUE(data::StartAutosave(data::AutosavePath()));
+    ASSERT_TRUE(RunUntilWritten());
+    renames = probe.Count(files::Step::Rename);
+  }
+  ASSERT_GE(renames, 5u);
+  struct Case {
+    const char* name;
+    files::Step kind;
+    uint64_t n;
+    int err;
+    bool tablesTold;  // else the copy's failure, written again the emergency way
+  };
+  for (const Case c : {Case{"the copy's file", files::Step::Create, 1, ENOSPC, false},
+                       Case{"a table's file beside it", files::Step::Rename, 2, EIO, true},
+                       Case{"the last table into place", files::Step::Rename, renames, EIO, true}}) {
+    SCOPED_TRACE(c.name);
+    EditRoute(1);
+    shell.ClearCalls();
+    {
+      files::StepProbe probe;
+      probe.FailAt(c.kind, c.n, c.err);
+      ASSERT_TRUE(data::StartAutosave(data::AutosavePath()));
+      ASSERT_TRUE(RunUntilWritten());
+      EXPECT_TRUE(probe.Fired());
+    }
+    EXPECT_EQ(Boxes("Błąd zapisu pliku!"), c.tablesTold ? 1u : 0u);
+    if (!c.tablesTold) {
+      bool emergency = false;
+      for (const ShellCall& call : shell.Calls())
+        emergency = emergency || (call.kind == Kind::ShowHintStrip && call.line1.find("awaryjną") != std::string::npos);
+      EXPECT_TRUE(emergency);
+    }
+    EditRoute(2);
+    EXPECT_TRUE(AfterAKill(p.WorkDb().Folder()) == Rows(p.WorkDb()));
+    shell.ClearCalls();
+    ASSERT_TRUE(data::StartAutosave(data::AutosavePath()));
+    ASSERT_TRUE(RunUntilWritten());
+    EXPECT_EQ(Boxes("Błąd zapisu pliku!"), 0u);
+    EXPECT_TRUE(AfterAKill(p.WorkDb().Folder()) == Rows(p.WorkDb()));
+  }
 }
 
 }  // namespace

@@ -88,6 +88,21 @@ namespace {
                       what + " " + p.string() + ": " + std::strerror(errno));
 }
 
+// A background checkpoint's file beside its table carries the length of the journal it covers: a
+// later checkpoint's files never take the name of one whose record the journal still holds.
+fs::path BesideFor(const fs::path& target, uint64_t covered) {
+  return target.string() + "." + std::to_string(covered) + kCheckpointSuffix;
+}
+
+// The table a background checkpoint's file goes over ("x.db.123.ckpt": "x.db").
+fs::path TargetOfBeside(const fs::path& beside) {
+  fs::path p = beside;
+  p.replace_extension();  // ".ckpt"
+  p.replace_extension();  // the covered length
+  return p;
+}
+
+
 }  // namespace
 
 Database::Database(fs::path folder, Session* session, FolderFiles files)
@@ -438,7 +453,9 @@ void Database::FlushPending(bool sync) {
   ForgetOpenUpdates(nullptr);
   if (!pending_.empty()) {
     OpenJournal();
-    FinishCheckpoint();
+    // A background checkpoint's record lets entries follow it: its files go into place before
+    // the next checkpoint writes any.
+    if (!recordLetsAppend_) FinishCheckpoint();
     if (journalTorn_) {
       if (files::Truncate(journalFd_, journalSize_) != 0)
         IoFail("Nie można wyczyścić dziennika zmian", folder_ / kJournalName);
@@ -511,16 +528,22 @@ void Database::TruncateJournal() {
 
 void Database::FinishCheckpoint() {
   if (!checkpointOpen_) return;
+  // The record reaches the disk before the files it names are in place.
+  if (recordLetsAppend_ && journalFd_ >= 0 && files::SyncData(journalFd_) != 0)
+    IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
   while (!unplaced_.empty()) {
-    const fs::path& target = unplaced_.back();
-    if (files::Rename(target.string() + kCheckpointSuffix, target) != 0)
-      IoFail("Nie można zastąpić pliku tabeli", target);
+    // A background checkpoint's are named by their files beside the tables.
+    const fs::path beside = recordLetsAppend_ ? unplaced_.back() : fs::path(unplaced_.back().string() + kCheckpointSuffix);
+    const fs::path target = recordLetsAppend_ ? TargetOfBeside(beside) : unplaced_.back();
+    if (files::Rename(beside, target) != 0) IoFail("Nie można zastąpić pliku tabeli", target);
     unplaced_.pop_back();
   }
   files::SyncFolder(folder_);
   if (CheckpointStageHook) CheckpointStageHook(folder_, 3);
-  TruncateJournal();
+  if (recordCoversAll_ && journalSize_ == recordEnd_) TruncateJournal();
   checkpointOpen_ = false;
+  recordLetsAppend_ = false;
+  recordCoversAll_ = true;
 }
 
 void Database::DropKeptJournal() {
@@ -535,6 +558,7 @@ void Database::DropKeptJournal() {
 }
 
 void Database::Checkpoint() {
+  CompleteBackgroundCheckpoint();
   if (journalKept_) {
     // Files written now would take the replayed changes in, and the kept journal would bring
     // them a second time: the journal stays the record of every change.
@@ -576,6 +600,7 @@ void Database::Checkpoint() {
         // before anything else is appended. The tables stay dirty for the next checkpoint.
         unplaced_ = std::move(targets);
         checkpointOpen_ = true;
+        recordEnd_ = journalSize_;
       } else {
         // It never went in whole (what did is cut off before the next append): the files beside
         // the tables are litter that the next checkpoint writes over. Rewritten tables stay so:
@@ -589,6 +614,7 @@ void Database::Checkpoint() {
     if (CheckpointStageHook) CheckpointStageHook(folder_, 2);
     unplaced_ = std::move(targets);
     checkpointOpen_ = true;
+    recordEnd_ = journalSize_;
     FinishCheckpoint();
     for (Table* t : written) t->SetClean();
   } else {
@@ -597,6 +623,224 @@ void Database::Checkpoint() {
   }
   rewritten_.clear();
   batchBytes_.clear();
+}
+
+// ---- background checkpoint
+
+
+BackgroundCheckpoint::~BackgroundCheckpoint() {
+  if (journalFd_ >= 0) files::Close(journalFd_);
+}
+
+void BackgroundCheckpoint::RunAway() {
+  Stage stage;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (running_ || (stage_ != Stage::Write && stage_ != Stage::Place)) return;
+    running_ = true;
+    stage = stage_;
+  }
+  RunPart(stage);
+}
+
+void BackgroundCheckpoint::RunPart(Stage stage) {
+  std::exception_ptr failure;
+  size_t placed = 0;
+  try {
+    if (stage == Stage::Write) {
+      for (const File& f : files_)
+        Table::WriteHeld(*std::static_pointer_cast<const Table::HeldRows>(f.rows), BesideFor(f.target, covered_));
+      if (StageHook) StageHook(folder_, 1);
+    } else {
+      if (files::SyncData(journalFd_) != 0) IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
+      if (StageHook) StageHook(folder_, 2);
+      for (const File& f : files_) {
+        if (files::Rename(BesideFor(f.target, covered_), f.target) != 0) IoFail("Nie można zastąpić pliku tabeli", f.target);
+        ++placed;
+      }
+      files::SyncFolder(folder_);
+      if (StageHook) StageHook(folder_, 3);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  running_ = false;
+  failure_ = failure;
+  placed_ = placed;
+  stage_ = stage == Stage::Write ? Stage::Written : Stage::Placed;
+  changed_.notify_all();
+}
+
+bool BackgroundCheckpoint::Continue() {
+  Stage stage;
+  std::exception_ptr failure;
+  Database* db;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!db_) return false;
+    if (running_ || stage_ == Stage::Write || stage_ == Stage::Place) return true;
+    stage = stage_;
+    failure = std::exchange(failure_, nullptr);
+    db = db_;
+  }
+  if (failure || stage == Stage::Placed) {
+    db->EndBackgroundCheckpoint(*this, failure);
+    return false;
+  }
+  try {
+    db->RecordBackgroundCheckpoint(*this);
+  } catch (...) {
+    db->EndBackgroundCheckpoint(*this, std::current_exception());
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  stage_ = Stage::Place;
+  return true;
+}
+
+std::shared_ptr<BackgroundCheckpoint> Database::StartBackgroundCheckpoint() {
+  CompleteBackgroundCheckpoint();
+  if (journalKept_ || !rewritten_.empty()) {
+    Checkpoint();
+    return nullptr;
+  }
+  // The files of an earlier checkpoint go into place before any other is written beside them.
+  FinishCheckpoint();
+  WriteCommitMark();
+  std::shared_ptr<BackgroundCheckpoint> job(new BackgroundCheckpoint);
+  for (auto& [canon, t] : tables_) {
+    if (!t->Dirty()) continue;
+    job->files_.push_back(BackgroundCheckpoint::File{PathOf(t->FileName()), std::make_shared<const Table::HeldRows>(t->HoldRows())});
+    job->tables_.push_back(t.get());
+  }
+  batchBytes_.clear();
+  if (job->files_.empty()) {
+    if (journalSize_ > 0) TruncateJournal();  // nothing changed on disk: every entry is in the files
+    return nullptr;
+  }
+  // Changes from here on make their tables dirty again, for the next checkpoint.
+  for (Table* t : job->tables_) t->SetClean();
+  job->db_ = this;
+  job->folder_ = folder_;
+  job->covered_ = journalSize_;
+  running_ = job;
+  return job;
+}
+
+void Database::CompleteBackgroundCheckpoint() {
+  const std::shared_ptr<BackgroundCheckpoint> job = running_;
+  if (!job) return;
+  using Stage = BackgroundCheckpoint::Stage;
+  for (;;) {
+    Stage stage;
+    {
+      std::unique_lock<std::mutex> lock(job->mutex_);
+      job->changed_.wait(lock, [&] { return !job->running_; });
+      stage = job->stage_;
+      if (stage == Stage::Write || stage == Stage::Place) job->running_ = true;  // taken here
+    }
+    if (stage == Stage::Write || stage == Stage::Place) job->RunPart(stage);
+    else if (!job->Continue()) return;
+  }
+}
+
+void Database::RecordBackgroundCheckpoint(BackgroundCheckpoint& job) {
+  // Built apart from pending_: the entries of an action under way follow the record.
+  std::vector<uint8_t> e;
+  e.reserve(64);
+  e.resize(8);  // length and checksum
+  auto put32 = [&e](uint32_t v) {
+    uint8_t b[4];
+    PutLE32(b, v);
+    e.insert(e.end(), b, b + 4);
+  };
+  e.push_back(kPlacedUpTo);
+  put32(0);
+  put32(static_cast<uint32_t>(job.covered_));
+  put32(static_cast<uint32_t>(job.covered_ >> 32));
+  put32(static_cast<uint32_t>(job.files_.size()));
+  for (const auto& f : job.files_) {
+    const std::string name = f.target.filename().string();
+    put32(static_cast<uint32_t>(name.size()));
+    e.insert(e.end(), name.begin(), name.end());
+  }
+  const uint32_t len = static_cast<uint32_t>(e.size() - 8);
+  PutLE32(e.data(), len);
+  PutLE32(e.data() + 4, JournalCrc32(e.data() + 8, len));
+  OpenJournal();
+  if (journalTorn_) {
+    if (files::Truncate(journalFd_, journalSize_) != 0)
+      IoFail("Nie można wyczyścić dziennika zmian", folder_ / kJournalName);
+    journalTorn_ = false;
+  }
+  const int fd = ::fcntl(journalFd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) IoFail("Nie można otworzyć dziennika zmian", folder_ / kJournalName);
+  job.journalFd_ = fd;
+  try {
+    files::WriteAll(journalFd_, e.data(), e.size());
+  } catch (...) {
+    journalTorn_ = files::Truncate(journalFd_, journalSize_) != 0;
+    throw;
+  }
+  job.recorded_ = true;
+  job.recordAt_ = journalSize_;
+  journalSize_ += e.size();
+  // Until its files are in place, no other checkpoint writes any.
+  checkpointOpen_ = true;
+  recordLetsAppend_ = true;
+  recordCoversAll_ = job.recordAt_ == job.covered_;
+  recordEnd_ = journalSize_;
+  // Named by their files beside the tables (BesideFor), the last first.
+  unplaced_.clear();
+  for (auto it = job.files_.rbegin(); it != job.files_.rend(); ++it) unplaced_.push_back(BesideFor(it->target, job.covered_));
+}
+
+void Database::EndBackgroundCheckpoint(BackgroundCheckpoint& job, std::exception_ptr failure) {
+  using Stage = BackgroundCheckpoint::Stage;
+  Stage stage;
+  size_t placed;
+  {
+    std::lock_guard<std::mutex> lock(job.mutex_);
+    stage = job.stage_;
+    placed = job.placed_;
+    job.db_ = nullptr;
+    job.stage_ = Stage::Ended;
+  }
+  if (running_.get() == &job) running_.reset();
+  if (!failure) {
+    // In place: the record is done with; the journal is emptied unless entries followed the
+    // length the files cover (a power cut that undoes the cut only brings the record back).
+    checkpointOpen_ = false;
+    unplaced_.clear();
+    recordLetsAppend_ = false;
+    const bool alone = recordCoversAll_ && journalSize_ == recordEnd_;
+    recordCoversAll_ = true;
+    if (alone && journalFd_ >= 0) {
+      if (files::Truncate(journalFd_, 0) == 0) {
+        journalSize_ = 0;
+        journalTorn_ = false;
+      }
+    }
+  } else {
+    // The tables are written again by the next checkpoint; the journal holds their changes.
+    for (Table* t : job.tables_) t->SetDirty();
+    if (stage == Stage::Placed) {
+      // The record stands: the files not yet in place go there before any other checkpoint's.
+      unplaced_.clear();
+      for (size_t i = job.files_.size(); i-- > placed;) unplaced_.push_back(BesideFor(job.files_[i].target, job.covered_));
+    } else if (stage == Stage::Written) {
+      // Written only in part, or the record never went in: the files beside are litter.
+      if (!job.recorded_)
+        for (const auto& f : job.files_) {
+          std::error_code ec;
+          if (std::filesystem::exists(BesideFor(f.target, job.covered_), ec)) files::Remove(BesideFor(f.target, job.covered_));
+        }
+    }
+  }
+  job.files_.clear();  // the holds end here, on the tables' thread
+  job.tables_.clear();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void Database::Unload(std::string_view fileName) {

@@ -9,12 +9,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <condition_variable>
+#include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/tables/ParadoxFile.h"
@@ -24,6 +28,60 @@ namespace tables {
 
 class Table;
 class Session;
+class Database;
+
+// A checkpoint in halves, so that the thread that owns the tables waits for no file. The owner
+// starts it (Database::StartBackgroundCheckpoint): the changed tables' rows are held as they stand
+// (RowStore.h) and the journal's length is taken. Away from the owner's thread (RunAway) their
+// files are written beside the tables and flushed. Back on the owner's thread (Continue) the
+// journal records that those files hold every change before that length. Away again, the record
+// is flushed and the files are renamed into place; back again, the journal is emptied when nothing
+// was appended since. Changes made meanwhile go on into the journal after the length the files
+// cover, and a start after a crash replays them onto the new files. A failure leaves the journal
+// and the files in place as they were, the tables to be written by the next checkpoint.
+class BackgroundCheckpoint {
+ public:
+  ~BackgroundCheckpoint();
+  BackgroundCheckpoint(const BackgroundCheckpoint&) = delete;
+  BackgroundCheckpoint& operator=(const BackgroundCheckpoint&) = delete;
+
+  // Away from the owner's thread: the part due there, when one is and nobody took it. Never
+  // throws; a failure is kept for Continue.
+  void RunAway();
+  // On the owner's thread, after RunAway: the owner's part. True when RunAway is due again; false
+  // when the checkpoint ended (here, or earlier when the owner completed it). Throws the failure
+  // of a part, once, after the tables were left to the next checkpoint.
+  bool Continue();
+  // Crash tests watch the parts run away: 1 the files written and flushed beside the tables,
+  // 2 the record flushed, 3 the files renamed into place (the folder flushed).
+  static inline void (*StageHook)(const std::filesystem::path& folder, int stage) = nullptr;
+
+ private:
+  friend class Database;
+  BackgroundCheckpoint() = default;
+  enum class Stage { Write, Written, Place, Placed, Ended };
+  // Runs the away part due (the caller claimed it).
+  void RunPart(Stage stage);
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Stage stage_ = Stage::Write;
+  bool running_ = false;  // an away part is under way
+  std::exception_ptr failure_;
+  Database* db_ = nullptr;  // null once the owner ended it
+  std::filesystem::path folder_;
+  struct File {
+    std::filesystem::path target;
+    std::shared_ptr<const void> rows;  // Table::HeldRows
+  };
+  std::vector<File> files_;
+  std::vector<Table*> tables_;
+  uint64_t covered_ = 0;  // the journal's bytes whose changes the files hold
+  int journalFd_ = -1;    // a duplicate of the journal's, flushed before the renames
+  bool recorded_ = false;
+  uint64_t recordAt_ = 0;  // where the record went
+  size_t placed_ = 0;      // files renamed into place
+};
 
 // Who writes a folder's table files. The tables of a folder that this program alone writes (its
 // work tables, held the whole session) are read into one block each when large
@@ -67,8 +125,18 @@ class Database {
   void Commit(bool flushLater = false);
   // Flushes to disk a commit that Commit(true) wrote; nothing when none waits.
   void FlushCommitted();
-  // Commits, writes every changed table file atomically and empties the journal.
+  // Commits, writes every changed table file atomically and empties the journal. A background
+  // checkpoint under way is completed first, here.
   void Checkpoint();
+  // Commits and starts a checkpoint whose files are written away from this thread
+  // (BackgroundCheckpoint); nullptr when there is nothing to write, or when the checkpoint cannot
+  // wait (a batch that rewrites tables commits with one): it is then done here. One at a time: a
+  // second start completes the first here.
+  std::shared_ptr<BackgroundCheckpoint> StartBackgroundCheckpoint();
+  // Completes the background checkpoint under way here and now, waiting for a part that runs
+  // away; nothing when none is. Throws its failure (the tables then stay to be written).
+  void CompleteBackgroundCheckpoint();
+  bool BackgroundCheckpointRunning() const { return running_ != nullptr; }
   // A stored row of table t changed (see Session::RowListener).
   void NoteRowChange(const Table& t, const uint8_t* before, const uint8_t* after) const;
   // Checkpoints and forgets loaded tables that no cursor uses (all of them with `force`, which
@@ -112,6 +180,7 @@ class Database {
 
  private:
   friend class Session;
+  friend class BackgroundCheckpoint;
   static std::string Canon(std::string_view name);
   Table& LoadTable(const std::string& canon, const std::filesystem::path& path);
   // The rows of a table file; a damaged one is first rebuilt by the session's rebuilder when it
@@ -135,8 +204,11 @@ class Database {
   void OpenJournal();
   void TruncateJournal();
   // Renames the files of a committed checkpoint that are still beside their tables into place
-  // and empties the journal; nothing when none is unfinished.
+  // and empties the journal when nothing follows its record; nothing when none is unfinished.
   void FinishCheckpoint();
+  // The owner's parts of a background checkpoint (BackgroundCheckpoint::Continue).
+  void RecordBackgroundCheckpoint(BackgroundCheckpoint& job);
+  void EndBackgroundCheckpoint(BackgroundCheckpoint& job, std::exception_ptr failure);
 
   std::filesystem::path folder_;
   Session* session_;
@@ -183,6 +255,16 @@ class Database {
   bool checkpointOpen_ = false;
   bool journalKept_ = false;
   std::vector<std::filesystem::path> unplaced_;
+  // The journal's length after the open checkpoint's record: entries after it (a background
+  // checkpoint's record lets them follow) keep the journal from being emptied.
+  uint64_t recordEnd_ = 0;
+  // Whether the open record covers every entry before it (a background checkpoint's need not: the
+  // program went on while its files were written), so the journal may be emptied after it.
+  bool recordCoversAll_ = true;
+  // The open record is a background checkpoint's: entries may follow it, and it is flushed before
+  // its files go into place.
+  bool recordLetsAppend_ = false;
+  std::shared_ptr<BackgroundCheckpoint> running_;
   std::vector<std::string> recoveryNotes_;
 };
 

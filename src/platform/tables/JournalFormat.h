@@ -22,6 +22,7 @@ inline constexpr const char* kJournalName = "tables.journal";
 //     6 commit      -
 //     7 checkpoint  count, count x (length, file name)
 //     8 rewrite     -
+//    10 placed up to  coveredLow, coveredHigh, count, count x (length, file name)
 //
 // The name is the table's file name in lower case, empty for commit and checkpoint. Records are
 // stored as the table file encodes them, text in code page 1250 (a table read in another page is
@@ -39,15 +40,26 @@ inline constexpr const char* kJournalName = "tables.journal";
 // once it is committed those files hold every change the journal holds, and recovery only renames
 // the ones still beside into place and empties the journal.
 //
+// Placed-up-to records a checkpoint written while the program went on (BackgroundCheckpoint): the
+// files named (name + "." + covered + ".ckpt", flushed: a later checkpoint's files never take
+// their names while the record stands) hold every change of the actions committed in the journal's
+// first `covered` bytes (a 64-bit length in two halves), and none after. It needs no commit mark
+// and may stand among the entries of an action under way. Once it is whole in the journal the
+// files may go into place; recovery puts those still beside into place, keeps the committed actions
+// after `covered` in a journal written anew, and replays that onto the tables.
+//
 // Recovery stops at the first entry that runs past the end of the file, fails its crc or has an
 // unknown op: a tail torn by a crash. So the writer keeps two rules:
 //   - nothing is appended after a torn entry: a failed append is cut off before the next one;
 //   - nothing is appended after a committed checkpoint: its renames and the emptying of the
-//     journal are finished first, or the later entries would be dropped with it.
+//     journal are finished first, or the later entries would be dropped with it (a placed-up-to
+//     record is followed by whatever comes, but no checkpoint writes files until its files are
+//     in place).
 // An action is replayed whole or not at all: one whose entries do not fit the tables they name is
 // left out with every action after it, and recovery says what it left out.
 enum JournalOp : uint8_t {
-  kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7, kRewrite = 8, kPatch = 9
+  kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7, kRewrite = 8, kPatch = 9,
+  kPlacedUpTo = 10
 };
 inline constexpr const char* kCheckpointSuffix = ".ckpt";
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -56,6 +57,14 @@ struct Action {
   std::vector<Entry> entries;
   bool checkpoint = false;
   std::vector<std::string> checkpointFiles;
+  size_t commitAt = 0, end = 0;  // where its commit mark lies in the journal
+};
+
+// A background checkpoint's record (kPlacedUpTo), the last one read.
+struct PlacedUpTo {
+  size_t at = 0;
+  uint64_t covered = 0;
+  std::vector<std::string> files;
 };
 
 // One change read from an entry, with where its parts lie in the journal.
@@ -212,8 +221,18 @@ void Database::Recover() {
   // Pass 1: the entries, grouped into the actions their commit marks close.
   std::vector<Action> actions;
   std::vector<Entry> batch;
+  std::optional<PlacedUpTo> placed;
   size_t validEnd = 0, pos = 0;
   bool rewriteWithoutCheckpoint = false;
+  auto names = [&](Reader& r, std::vector<std::string>& out) {
+    const uint32_t count = r.Need(4) ? r.U32() : 0;
+    for (uint32_t k = 0; k < count && r.Need(4); ++k) {
+      const uint32_t l = r.U32();
+      if (!r.Need(l)) break;
+      out.emplace_back(reinterpret_cast<const char*>(r.p + r.pos), l);
+      r.pos += l;
+    }
+  };
   while (n - pos >= 8) {
     const uint32_t len = GetLE32(data + pos);
     const uint32_t crc = GetLE32(data + pos + 4);
@@ -237,13 +256,7 @@ void Database::Recover() {
         a.checkpointFiles.clear();
         Reader r{data + b.payload, b.len};
         r.pos = 5 + b.table.size();
-        const uint32_t count = r.Need(4) ? r.U32() : 0;
-        for (uint32_t k = 0; k < count && r.Need(4); ++k) {
-          const uint32_t l = r.U32();
-          if (!r.Need(l)) break;
-          a.checkpointFiles.emplace_back(reinterpret_cast<const char*>(r.p + r.pos), l);
-          r.pos += l;
-        }
+        names(r, a.checkpointFiles);
       }
       // A batch that rewrote tables without its checkpoint lacks their rows: it and all after it
       // are left out.
@@ -253,9 +266,23 @@ void Database::Recover() {
         break;
       }
       batch.clear();
-      actions.push_back(std::move(a));
+      a.commitAt = pos;
       pos += 8 + len;
       validEnd = pos;
+      a.end = pos;
+      actions.push_back(std::move(a));
+    } else if (op == kPlacedUpTo) {
+      // Whole by its checksum, it stands wherever it lies, without a commit mark.
+      PlacedUpTo p;
+      p.at = pos;
+      Reader r{payload, len};
+      r.pos = 5 + nameLen;
+      if (!r.Need(8)) break;
+      p.covered = r.U32();
+      p.covered |= uint64_t(r.U32()) << 32;
+      names(r, p.files);
+      placed = std::move(p);
+      pos += 8 + len;
     } else if (op >= kInsert && op <= kPatch) {
       batch.push_back(std::move(e));
       pos += 8 + len;
@@ -281,6 +308,27 @@ void Database::Recover() {
   size_t lastCheckpoint = actions.size();
   for (size_t k = 0; k < actions.size(); ++k)
     if (actions[k].checkpoint) lastCheckpoint = k;
+  // A background checkpoint recorded after it (or with none) is the one that counts: its files go
+  // into place and the actions after what they cover are kept in a journal written anew.
+  if (placed && (lastCheckpoint == actions.size() || actions[lastCheckpoint].end <= placed->at)) {
+    for (const std::string& name : placed->files) {
+      if (!UsableTableName(name)) continue;
+      fs::path tmp = folder_ / (name + "." + std::to_string(placed->covered) + kCheckpointSuffix);
+      if (fs::exists(tmp, ec) && files::Rename(tmp, folder_ / name) != 0)
+        IoFail("Nie można zastąpić pliku tabeli", folder_ / name);
+    }
+    files::SyncFolder(folder_);
+    std::string kept;
+    for (const Action& a : actions) {
+      if (a.commitAt < placed->covered) continue;
+      for (const Entry& e : a.entries) kept.append(bytes, e.payload - 8, e.len + 8);
+      kept.append(bytes, a.commitAt, a.end - a.commitAt);
+    }
+    files::AtomicWriteFile(jp, kept);
+    // The notes of this reading stay; the journal written anew is read as any other.
+    Recover();
+    return;
+  }
   if (lastCheckpoint < actions.size()) {
     if (const size_t after = actions.size() - lastCheckpoint - 1)
       note("pominięto " + Counted(after, "operację zapisaną", "operacje zapisane", "operacji zapisanych") +

@@ -21,6 +21,7 @@ Table::Table(std::string fileName, TableSchema schema, Database* db)
   offsets_ = schema_.Offsets();
   recordSize_ = offsets_.back();
   keySize_ = schema_.KeySize();
+  rows_.SetRowSize(recordSize_);
   for (size_t i = 0; i < schema_.fields.size(); ++i)
     if (schema_.fields[i].type == FieldType::AutoInc) autoIncFields_.push_back(static_cast<int>(i));
 }
@@ -222,7 +223,7 @@ size_t Table::Update(size_t index, const uint8_t* record) {
     const std::vector<size_t> moved = RecodeTo1250(rec.data());
     return Update(moved[index], rec.data());
   }
-  uint8_t* row = rows_[index];
+  const uint8_t* row = rows_[index];
   if (std::memcmp(row, record, recordSize_) == 0) {
     // Nothing to store, journal or write back at the next checkpoint. Listeners hear of the post as
     // before, and the version moves with it, as cursors expect of every notice of a change.
@@ -236,7 +237,9 @@ size_t Table::Update(size_t index, const uint8_t* record) {
   record = rec.data();
   if (!Keyed() || CompareKey(row, record) == 0) {
     CheckCascades(old.data(), record);
-    std::memcpy(row, record, recordSize_);
+    uint8_t* stored = rows_.Writable(index);
+    std::memcpy(stored, record, recordSize_);
+    row = stored;
     Reindex(old.data(), row);
     NoteAutoInc(row);
     Touch(false);
@@ -252,10 +255,10 @@ size_t Table::Update(size_t index, const uint8_t* record) {
   if (target > index) --target;
   if (target == index) {
     // Still between the same neighbours (a run of keys shifted in order): no rows to move.
-    std::memcpy(rows_[index], record, recordSize_);
+    std::memcpy(rows_.Writable(index), record, recordSize_);
     NoteAutoInc(rows_[index]);
   } else {
-    std::memcpy(rows_[index], record, recordSize_);
+    std::memcpy(rows_.Writable(index), record, recordSize_);
     NoteAutoInc(rows_[index]);
     // Only the rows between the old place and the new one move (a key moved a little in a large
     // table passes a few neighbours).
@@ -402,7 +405,7 @@ bool Table::MoveKeyBlock(const std::vector<int>& fields, const Table& master, co
   const size_t before = LowerBound(newPrefix.data(), len);
   std::vector<uint8_t> old(recordSize_);
   for (size_t i = lo; i < hi; ++i) {
-    uint8_t* row = rows_[i];
+    uint8_t* row = rows_.Writable(i);
     std::memcpy(old.data(), row, recordSize_);
     std::memcpy(row, newPrefix.data(), len);
     NoteAutoInc(row);
@@ -478,23 +481,36 @@ std::vector<RecordPtr> Table::ReplaceContents(std::vector<RecordPtr> rows, int32
   return old;
 }
 
-void Table::WriteFile(const std::filesystem::path& path) const {
-  std::vector<const uint8_t*> ptrs;
-  ptrs.reserve(rows_.size());
-  for (const uint8_t* r : rows_) ptrs.push_back(r);
+namespace {
+
+void WriteRows(const std::filesystem::path& path, const TableSchema& schema, std::vector<const uint8_t*> ptrs,
+               int32_t autoInc, uint16_t codePage, const std::string& fileName) {
   std::vector<RecordPtr> recoded;
-  if (codePage_ != 1250) {
-    for (const uint8_t* r : rows_) {
-      recoded.emplace_back(new uint8_t[recordSize_]);
-      std::memcpy(recoded.back().get(), r, recordSize_);
+  if (codePage != 1250) {
+    const size_t size = schema.RecordSize();
+    for (const uint8_t* r : ptrs) {
+      recoded.emplace_back(new uint8_t[size]);
+      std::memcpy(recoded.back().get(), r, size);
     }
-    RecodeRowsTo1250(schema_, recoded, codePage_, fileName_);
+    RecodeRowsTo1250(schema, recoded, codePage, fileName);
     for (size_t i = 0; i < ptrs.size(); ++i) ptrs[i] = recoded[i].get();
   }
   ParadoxWriteOptions o;
-  o.autoIncValue = autoInc_;
+  o.autoIncValue = autoInc;
   o.tableName = path.stem().string();
-  WriteParadoxFile(path, schema_, ptrs, o);
+  WriteParadoxFile(path, schema, ptrs, o);
+}
+
+}  // namespace
+
+void Table::WriteFile(const std::filesystem::path& path) const {
+  WriteRows(path, schema_, std::vector<const uint8_t*>(rows_.begin(), rows_.end()), autoInc_, codePage_, fileName_);
+}
+
+Table::HeldRows Table::HoldRows() { return HeldRows{rows_.Hold(), schema_, autoInc_, codePage_, fileName_}; }
+
+void Table::WriteHeld(const HeldRows& held, const std::filesystem::path& path) {
+  WriteRows(path, held.schema, held.rows.Rows(), held.autoInc, held.codePage, held.fileName);
 }
 
 // The journal holds 1250 records: the table is recoded where its live change recoded it.
@@ -505,7 +521,7 @@ void Table::ReplayInsert(const uint8_t* record, size_t at) {
     pos = LowerBound(record, keySize_);
     if (pos < rows_.size() && CompareKey(rows_[pos], record) == 0) {
       std::vector<uint8_t> old(rows_[pos], rows_[pos] + recordSize_);
-      std::memcpy(rows_[pos], record, recordSize_);
+      std::memcpy(rows_.Writable(pos), record, recordSize_);
       Reindex(old.data(), record);
       Touch(false);
       return;
@@ -537,7 +553,7 @@ void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* rec
     size_t t = LowerBound(record, keySize_);
     if (t < rows_.size() && CompareKey(rows_[t], record) == 0) {
       std::vector<uint8_t> old(rows_[t], rows_[t] + recordSize_);
-      std::memcpy(rows_[t], record, recordSize_);
+      std::memcpy(rows_.Writable(t), record, recordSize_);
       Reindex(old.data(), record);
     } else {
       std::memcpy(r.get(), record, recordSize_);
@@ -548,7 +564,7 @@ void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* rec
     Touch(true);
   } else {
     std::vector<uint8_t> old(rows_[i], rows_[i] + recordSize_);
-    std::memcpy(rows_[i], record, recordSize_);
+    std::memcpy(rows_.Writable(i), record, recordSize_);
     Reindex(old.data(), record);
     Touch(false);
   }

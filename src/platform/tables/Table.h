@@ -85,6 +85,18 @@ class Table {
   void TellCursorsReplaced() { NotifyEmptied(); }
   // Writes the table file now (atomically), always in code page 1250.
   void WriteFile(const std::filesystem::path& path) const;
+  // The rows as they stand with what their file needs, for a write on another thread (WriteHeld):
+  // no change of the table reaches them while the hold lives (RowStore.h).
+  struct HeldRows {
+    RowHold rows;
+    TableSchema schema;
+    int32_t autoInc = 0;
+    uint16_t codePage = 1250;
+    std::string fileName;
+  };
+  HeldRows HoldRows();
+  // Writes held rows as WriteFile writes the table's; safe on any thread.
+  static void WriteHeld(const HeldRows& held, const std::filesystem::path& path);
 
   uint64_t StructureVersion() const { return structVersion_; }
   uint64_t DataVersion() const { return dataVersion_; }

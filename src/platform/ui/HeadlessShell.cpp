@@ -1,5 +1,7 @@
 #include "platform/ui/HeadlessShell.h"
 
+#include <chrono>
+
 namespace ui {
 
 void HeadlessShell::Record(ShellCall call) {
@@ -72,6 +74,27 @@ void HeadlessShell::HideHintStrip() {
   ShellCall call;
   call.kind = ShellCall::Kind::HideHintStrip;
   Record(std::move(call));
+}
+
+bool HeadlessShell::HandBack(std::function<void()> task) {
+  if (!handingBack_) return false;
+  {
+    std::lock_guard<std::mutex> lock(handedMutex_);
+    handed_.push_back(std::move(task));
+  }
+  handedCame_.notify_all();
+  return true;
+}
+
+size_t HeadlessShell::RunHandedBack(int waitMs) {
+  std::deque<std::function<void()>> tasks;
+  {
+    std::unique_lock<std::mutex> lock(handedMutex_);
+    handedCame_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return !handed_.empty(); });
+    tasks.swap(handed_);
+  }
+  for (auto& task : tasks) task();
+  return tasks.size();
 }
 
 void HeadlessShell::Pause(int ms) {

@@ -2,7 +2,10 @@
 // The shell without windows: it keeps the notice and strip state a screen would show, records
 // every call, and answers question boxes from a script. Tests read what the core showed; tools
 // that run the core without a display use it as a quiet shell.
+#include <condition_variable>
 #include <deque>
+#include <functional>
+#include <mutex>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -85,6 +88,15 @@ class HeadlessShell : public ShellServices {
   // Recorded; returns at once.
   void Pause(int ms) override;
 
+  // Tasks handed back are kept (once SetHandingBack(true)) until RunHandedBack runs them on the
+  // caller's thread, as a window loop would at its next turn; tasks queued meanwhile wait for the
+  // next call. Without it, nothing is handed back: the work runs whole where it starts.
+  void SetHandingBack(bool on) { handingBack_ = on; }
+  bool CanHandBack() const override { return handingBack_; }
+  bool HandBack(std::function<void()> task) override;
+  // Runs the tasks handed back so far; waits up to `waitMs` for the first one. The tasks run.
+  size_t RunHandedBack(int waitMs = 0);
+
   std::optional<std::filesystem::path> AskOpenFile(std::string_view title, std::string_view filter,
                                                    const std::filesystem::path& folder) override;
   std::optional<std::filesystem::path> AskSaveFile(std::string_view title, std::string_view filter,
@@ -102,6 +114,10 @@ class HeadlessShell : public ShellServices {
 
   std::vector<ShellCall> calls_;
   bool recording_ = true;
+  bool handingBack_ = false;
+  std::mutex handedMutex_;
+  std::condition_variable handedCame_;
+  std::deque<std::function<void()>> handed_;
   std::deque<BoxExit> script_;
   BoxExit defaultExit_ = BoxExit::Closed;
   std::deque<std::optional<std::filesystem::path>> fileScript_;

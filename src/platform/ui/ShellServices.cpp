@@ -76,6 +76,8 @@ bool ShellServices::RunInBackground(std::string_view, std::string_view,
   return !progress.StopAsked();
 }
 
+bool ShellServices::HandBack(std::function<void()>) { return false; }
+
 TModalAnswer ShellServices::AskYesNo(std::string_view caption, std::string_view line1, std::string_view line2) {
   return RunBox({BoxKind::YesNo, caption, line1, line2, false});
 }

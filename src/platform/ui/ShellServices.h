@@ -74,6 +74,13 @@ class ShellServices : public Reporter {
   virtual bool RunInBackground(std::string_view line1, std::string_view line2,
                                const std::function<void(BackgroundProgress&)>& work);
 
+  // Whether HandBack runs tasks: a shell with windows has a thread of its own to hand work back to.
+  virtual bool CanHandBack() const { return false; }
+  // From any thread: `task` runs on the windows' thread at the loop's next turn (false, and nothing
+  // runs, where the shell cannot hand back). For work started away from the windows that must end
+  // where the tables and windows live.
+  virtual bool HandBack(std::function<void()> task);
+
   // The wait notice (ShowWaitNotice, HideWaitNotice) is the Reporter's; hiding it when none is
   // shown does nothing.
 

@@ -444,6 +444,15 @@ void QtShell::Pause(int ms) {
   if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
 }
 
+bool QtShell::CanHandBack() const { return QCoreApplication::instance() != nullptr; }
+
+bool QtShell::HandBack(std::function<void()> task) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return false;
+  // Queued to the application object, which lives on the windows' thread.
+  return QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
 bool QtShell::RunInBackground(std::string_view line1, std::string_view line2,
                               const std::function<void(ui::BackgroundProgress&)>& work) {
   ui::BackgroundProgress progress;

@@ -58,6 +58,9 @@ class QtShell : public ui::ShellServices {
   void Pause(int ms) override;
   bool RunInBackground(std::string_view line1, std::string_view line2,
                        const std::function<void(ui::BackgroundProgress&)>& work) override;
+  // Tasks go to the application's thread through its event queue.
+  bool CanHandBack() const override;
+  bool HandBack(std::function<void()> task) override;
   // A run in the background shows its progress window after this time, and a wait notice shows
   // only once its work has lasted this long: work that ends sooner paints nothing.
   static constexpr int kProgressDelayMs = 400;

@@ -1,0 +1,452 @@
+// A checkpoint written away from the tables' thread (BackgroundCheckpoint) while the program goes
+// on changing the tables: the files hold the rows as they stood at its start, every change made
+// meanwhile reaches the reopened folder once, a process killed at any point of it loses no
+// committed action, and a failed file step leaves every committed change on disk.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/files/FileServices.h"
+#include "platform/files/StepProbe.h"
+#include "platform/tables/JournalFormat.h"
+
+namespace tables_test {
+namespace {
+
+using files::Step;
+
+// Every table of a folder: its rows' bytes, in stored order.
+using Contents = std::map<std::string, std::vector<std::string>>;
+
+constexpr const char* kTables[] = {"Projekty.db", "Trasa.db", "Dziennik.db"};
+
+Contents Snapshot(Database& d) {
+  Contents out;
+  for (const char* name : kTables) {
+    Table& t = d.OpenTable(name);
+    auto& rows = out[name];
+    for (size_t i = 0; i < t.RowCount(); ++i) rows.emplace_back(reinterpret_cast<const char*>(t.Row(i)), t.RecordSize());
+  }
+  return out;
+}
+
+// "" when equal, else where the two part.
+std::string Difference(const Contents& got, const Contents& want) {
+  for (const auto& [name, rows] : want) {
+    auto it = got.find(name);
+    if (it == got.end()) return name + " missing";
+    if (it->second.size() != rows.size())
+      return name + ": " + std::to_string(it->second.size()) + " rows, not " + std::to_string(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (it->second[i] != rows[i]) return name + ": row " + std::to_string(i) + " differs";
+  }
+  return got.size() == want.size() ? "" : "other tables";
+}
+
+// What the next process finds: the folder as it is now, copied and opened by a fresh session.
+Contents Reopened(const fs::path& folder, const std::string& as) {
+  const fs::path copy = folder.string() + "-" + as;
+  CopyFolder(folder, copy);
+  Session fresh;
+  return Snapshot(fresh.Open(copy));
+}
+
+// The rows a table file holds, as the file holds them.
+std::vector<std::string> FileRows(const fs::path& file) {
+  ParadoxData d = ReadParadoxFile(file);
+  std::vector<std::string> rows;
+  const size_t size = d.schema.RecordSize();
+  for (const RecordPtr& r : d.records) rows.emplace_back(reinterpret_cast<const char*>(r.get()), size);
+  return rows;
+}
+
+std::vector<std::string> Litter(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string n = e.path().filename().string();
+    if (n.ends_with(".ckpt") || files::IsAtomicTempName(n)) out.push_back(n);
+  }
+  return out;
+}
+
+// Three tables filled and checkpointed; Act(n) is the nth action of a fixed series, each changing
+// all three tables (updates of rows a checkpoint holds, a key change, inserts, deletes, an unkeyed
+// update), so that any prefix of the series gives one known state.
+struct Scene {
+  fs::path folder;
+  std::unique_ptr<Session> session;
+  Database* db = nullptr;
+  Cursor projects{"projects"}, route{"route"}, log{"log"};
+
+  explicit Scene(const fs::path& at) : folder(at) {
+    session = std::make_unique<Session>();
+    db = &session->Open(folder);
+    db->CreateTable("Projekty.db", ProjectSchema());
+    db->CreateTable("Trasa.db", RouteSchema());
+    db->CreateTable("Dziennik.db", LogSchema());
+    Attach();
+    {
+      Session::ActionScope act(*session);
+      for (int p = 1; p <= 3; ++p) projects.AppendRecord({int64_t(p), int64_t(0), p * 1.5, "projekt " + std::to_string(p)});
+      for (int i = 0; i < 400; ++i) AddRow(1 + i % 3, i, i * 0.25);
+      for (const char* t : {"a", "b", "c"}) log.AppendRecord({std::string(t)});
+    }
+    session->Checkpoint();
+  }
+  ~Scene() { Detach(); }
+
+  void Attach() {
+    projects.SetTable(*db, "Projekty.db");
+    route.SetTable(*db, "Trasa.db");
+    log.SetTable(*db, "Dziennik.db");
+    for (Cursor* c : {&projects, &route, &log}) c->Open();
+  }
+  void Detach() {
+    for (Cursor* c : {&projects, &route, &log}) c->Close();
+  }
+
+  void AddRow(int project, int n, double value) {
+    route.Append();
+    for (int f = 0; f <= 7; ++f) route.Fields(f).SetInteger(0);
+    route.FieldByName("N0").SetInteger(project);
+    route.FieldByName("N6").SetInteger(n);
+    route.FieldByName("N9").SetString("PZ" + std::to_string(n));
+    route.FieldByName("N12").SetFloat(value);
+    route.Post();
+  }
+
+  void Act(int n) {
+    Session::ActionScope act(*session);
+    // Every route row of one project takes a new value: rows the checkpoint may hold change.
+    for (route.First(); !route.Eof(); route.Next()) {
+      if (route.FieldByName("N0").AsInteger() != 1 + n % 3) continue;
+      route.Edit();
+      route.FieldByName("N12").SetFloat(route.FieldByName("N12").AsFloat() + n);
+      route.Post();
+    }
+    AddRow(1 + n % 3, 1000 + n, n);
+    ASSERT_TRUE(route.FindKey({int64_t(1 + (n + 1) % 3), int64_t(0), int64_t(0), int64_t(0), int64_t(0), int64_t(0),
+                               int64_t(3 * n + (n + 1) % 3)}));
+    route.Delete();
+    projects.First();
+    projects.Edit();
+    projects.FieldByName("N0").SetInteger(100 + n);  // a key change moves the row
+    projects.FieldByName("N9").SetString("zmiana " + std::to_string(n));
+    projects.Post();
+    log.First();
+    log.Edit();
+    log.FieldByName("N0").SetInteger(n);
+    log.Post();
+    log.AppendRecord({"x" + std::to_string(n)});
+  }
+};
+
+fs::path Fresh(const std::string& name) { return FreshFolder("bg-" + name); }
+
+// The state after the first `actions` actions of the series, made in a folder of its own.
+Contents Expected(int actions, const std::string& name) {
+  Scene s(Fresh(name + "-expected"));
+  for (int n = 1; n <= actions; ++n) s.Act(n);
+  return Snapshot(*s.db);
+}
+
+TEST(BackgroundCheckpoint, ChangesMadeWhileTheFilesAreWrittenReachTheReopenedFolderOnce) {
+  Scene s(Fresh("during"));
+  s.Act(1);
+  const Contents atStart = Snapshot(*s.db);
+  std::shared_ptr<BackgroundCheckpoint> job = s.db->StartBackgroundCheckpoint();
+  ASSERT_TRUE(job);
+  EXPECT_TRUE(s.db->BackgroundCheckpointRunning());
+  // The files are written on a thread of their own while the program changes the rows they hold.
+  std::thread writer([&] { job->RunAway(); });
+  for (int n = 2; n <= 6; ++n) s.Act(n);
+  writer.join();
+  ASSERT_TRUE(job->Continue());
+  s.Act(7);
+  std::thread placer([&] { job->RunAway(); });
+  placer.join();
+  // The files in place hold the rows as they stood at the start, none half changed.
+  for (const char* name : kTables) EXPECT_EQ(FileRows(s.folder / name), atStart.at(name)) << name;
+  s.Act(8);
+  EXPECT_FALSE(job->Continue());
+  EXPECT_FALSE(s.db->BackgroundCheckpointRunning());
+  EXPECT_GT(s.db->JournalSize(), 0u);  // the changes since the start stay in the journal
+
+  const Contents now = Snapshot(*s.db);
+  EXPECT_EQ(Difference(now, Expected(8, "during")), "");
+  EXPECT_EQ(Difference(Reopened(s.folder, "crash"), now), "");
+  // The next checkpoint writes the tables changed meanwhile; a clean close leaves nothing beside.
+  s.Act(9);
+  const Contents more = Snapshot(*s.db);
+  s.Detach();
+  s.session->Close();
+  Session after;
+  EXPECT_EQ(Difference(Snapshot(after.Open(s.folder)), more), "");
+  EXPECT_EQ(Litter(s.folder), std::vector<std::string>{});
+}
+
+// A checkpoint that no change follows empties the journal, as one made at once does; a command's
+// checkpoint completes the one under way first, and a second start does the same.
+TEST(BackgroundCheckpoint, ACheckpointOfTheOwnerCompletesTheOneUnderWay) {
+  Scene s(Fresh("complete"));
+  s.Act(1);
+  {
+    auto job = s.db->StartBackgroundCheckpoint();
+    ASSERT_TRUE(job);
+    job->RunAway();
+    ASSERT_TRUE(job->Continue());
+    job->RunAway();
+    EXPECT_FALSE(job->Continue());
+    EXPECT_EQ(s.db->JournalSize(), 0u);
+  }
+  struct Case {
+    const char* name;
+    int awayParts;  // run before the owner completes it
+    bool bySecondStart;
+  };
+  int next = 2;  // the series goes on: no action is made twice
+  for (const Case c : {Case{"not yet written", 0, false}, Case{"written", 1, false}, Case{"recorded", 2, false},
+                       Case{"placed", 3, false}, Case{"written, second start", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    s.Act(next++);
+    auto job = s.db->StartBackgroundCheckpoint();
+    ASSERT_TRUE(job);
+    if (c.awayParts >= 1) job->RunAway();
+    if (c.awayParts >= 2) ASSERT_TRUE(job->Continue());
+    if (c.awayParts >= 3) job->RunAway();
+    s.Act(next++);
+    if (c.bySecondStart) {
+      auto second = s.db->StartBackgroundCheckpoint();
+      ASSERT_TRUE(second);
+      second->RunAway();
+      ASSERT_TRUE(second->Continue());
+      second->RunAway();
+      EXPECT_FALSE(second->Continue());
+    } else {
+      s.db->Checkpoint();
+      EXPECT_EQ(s.db->JournalSize(), 0u);
+      for (const char* name : kTables) EXPECT_EQ(FileRows(s.folder / name), Snapshot(*s.db).at(name)) << name;
+    }
+    EXPECT_FALSE(s.db->BackgroundCheckpointRunning());
+    // The parts handed out earlier find the checkpoint ended.
+    job->RunAway();
+    EXPECT_FALSE(job->Continue());
+    EXPECT_EQ(Difference(Reopened(s.folder, std::string("complete-") + std::to_string(c.awayParts)), Snapshot(*s.db)), "");
+  }
+}
+
+// The record may be written while an action is open (a command's box runs the window's loop): it
+// commits nothing of that action. A process killed then finds the actions committed before; the
+// action commits later with its own mark and replays onto the new files.
+TEST(BackgroundCheckpoint, ARecordWrittenInsideAnOpenActionCommitsNothingOfIt) {
+  Scene s(Fresh("open-action"));
+  s.Act(1);
+  auto job = s.db->StartBackgroundCheckpoint();
+  ASSERT_TRUE(job);
+  job->RunAway();
+  const Contents committed = Snapshot(*s.db);
+  {
+    Session::ActionScope open(*s.session);
+    s.log.AppendRecord({std::string("open")});
+    s.route.First();
+    s.route.Edit();
+    s.route.FieldByName("N12").SetFloat(-1);
+    s.route.Post();
+    ASSERT_TRUE(job->Continue());
+    EXPECT_EQ(Difference(Reopened(s.folder, "killed-recorded"), committed), "");
+    job->RunAway();
+    EXPECT_EQ(Difference(Reopened(s.folder, "killed-placed"), committed), "");
+    EXPECT_FALSE(job->Continue());
+  }
+  const Contents now = Snapshot(*s.db);
+  EXPECT_NE(Difference(now, committed), "");
+  EXPECT_EQ(Difference(Reopened(s.folder, "killed-after"), now), "");
+}
+
+// A file step that fails anywhere in the background checkpoint: its failure comes out of Continue
+// once, every committed change is on disk (the journal and the old files as they were), and the
+// next checkpoint writes the tables. Actions commit between its parts; only the parts' own steps
+// fail.
+TEST(BackgroundCheckpoint, EveryFailedStepLeavesEveryCommittedChangeOnDisk) {
+  // The parts in order: the files written (away), the record (owner), the record flushed and the
+  // files placed (away), the end (owner). A probe lives across one part at a time.
+  struct Count {
+    int part;
+    uint64_t steps[files::kStepKinds];
+  };
+  std::vector<Count> counts;
+  for (int part = 0; part < 4; ++part) {
+    Scene s(Fresh("count-" + std::to_string(part)));
+    s.Act(1);
+    auto job = s.db->StartBackgroundCheckpoint();
+    ASSERT_TRUE(job);
+    s.Act(2);
+    Count c{part, {}};
+    bool more = true;
+    for (int k = 0; k < 4 && more; ++k) {
+      std::optional<files::StepProbe> probe;
+      if (k == part) probe.emplace();
+      if (k % 2 == 0) job->RunAway();
+      else more = job->Continue();
+      if (probe)
+        for (int kind = 0; kind < files::kStepKinds; ++kind) c.steps[kind] = probe->Count(static_cast<Step>(kind));
+      s.Act(3 + k);
+    }
+    counts.push_back(c);
+  }
+  EXPECT_GE(counts[0].steps[static_cast<int>(Step::Rename)], 3u);  // three files beside their tables
+  EXPECT_GE(counts[2].steps[static_cast<int>(Step::Rename)], 3u);  // and into place
+  for (const Count& c : counts) {
+    for (int k = 0; k < files::kStepKinds; ++k) {
+      const Step kind = static_cast<Step>(k);
+      for (uint64_t n = 1; n <= c.steps[k]; ++n) {
+        const std::string step = "part" + std::to_string(c.part) + "-" + files::StepName(kind) + std::to_string(n);
+        SCOPED_TRACE(step);
+        Scene s(Fresh("fail-" + step));
+        s.Act(1);
+        auto job = s.db->StartBackgroundCheckpoint();
+        ASSERT_TRUE(job);
+        s.Act(2);
+        bool more = true, failed = false, fired = false;
+        for (int part = 0; part < 4 && more; ++part) {
+          std::optional<files::StepProbe> probe;
+          if (part == c.part) {
+            probe.emplace();
+            probe->FailAt(kind, n, kind == Step::Write || kind == Step::Create ? ENOSPC : EIO);
+          }
+          try {
+            if (part % 2 == 0) job->RunAway();
+            else more = job->Continue();
+          } catch (const std::exception&) {
+            failed = true;
+            more = false;
+          }
+          if (probe) fired = probe->Fired();
+          probe.reset();
+          s.Act(3 + part);
+        }
+        ASSERT_TRUE(fired);
+        // A failed step of the end (the journal's cut) costs nothing; any other is told.
+        if (c.part < 3) EXPECT_TRUE(failed);
+        EXPECT_FALSE(s.db->BackgroundCheckpointRunning());
+        const Contents expected = Snapshot(*s.db);
+        EXPECT_EQ(Difference(Reopened(s.folder, "now"), expected), "");
+        // The process goes on: the next action and checkpoint keep everything, and so does a close.
+        ASSERT_NO_THROW(s.Act(7));
+        const Contents more7 = Snapshot(*s.db);
+        EXPECT_EQ(Difference(Reopened(s.folder, "later"), more7), "");
+        ASSERT_NO_THROW(s.db->Checkpoint());
+        EXPECT_EQ(Difference(Reopened(s.folder, "checkpointed"), more7), "");
+        s.Detach();
+        ASSERT_NO_THROW(s.session->Close());
+        Session after;
+        EXPECT_EQ(Difference(Snapshot(after.Open(s.folder)), more7), "");
+        after.Close();
+        EXPECT_EQ(Litter(s.folder), std::vector<std::string>{});
+      }
+    }
+  }
+}
+
+// Where the child kills itself: a point of the owner's series (Killed) or a stage of the part
+// that runs away (the hook).
+int gKillStage = 0;
+void KillAtStage(const fs::path&, int stage) {
+  if (stage == gKillStage) ::raise(SIGKILL);
+}
+
+// A process killed (SIGKILL) at every point of a background checkpoint, with actions committed
+// before it, while the files are written, after the record and after the files went into place:
+// the folder reopened holds exactly the actions it committed.
+TEST(BackgroundCheckpoint, AProcessKilledAtAnyPointLosesNoCommittedAction) {
+  // The child's series: action, start, action, write (stage 1), action, record, action, flush
+  // (stage 2), place (stage 3), action, end, action, a second start and write.
+  constexpr int kPoints = 12;
+  for (int point = 1; point <= kPoints; ++point) {
+    SCOPED_TRACE("kill point " + std::to_string(point));
+    const fs::path folder = Fresh("kill-" + std::to_string(point));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      int step = 0;
+      int committed = 0;
+      auto at = [&] {
+        if (++step == point) ::raise(SIGKILL);
+      };
+      auto act = [&](Scene& s) {
+        s.Act(++committed);
+        [[maybe_unused]] const ssize_t w = ::write(fds[1], "a", 1);
+      };
+      try {
+        Scene s(folder);
+        act(s);
+        auto job = s.db->StartBackgroundCheckpoint();
+        at();  // 1
+        act(s);
+        at();  // 2
+        std::thread([&] {
+          gKillStage = point == 3 ? 1 : 0;
+          BackgroundCheckpoint::StageHook = KillAtStage;
+          job->RunAway();
+        }).join();
+        ++step;  // 3: the files written and flushed
+        act(s);
+        at();  // 4
+        job->Continue();
+        at();  // 5: the record written, not flushed
+        act(s);
+        at();  // 6
+        std::thread([&] {
+          gKillStage = point == 7 ? 2 : point == 8 ? 3 : 0;
+          job->RunAway();
+        }).join();
+        step += 2;  // 7: the record flushed; 8: the files in place
+        act(s);
+        at();  // 9
+        job->Continue();
+        at();  // 10: ended
+        act(s);
+        at();  // 11
+        auto second = s.db->StartBackgroundCheckpoint();
+        gKillStage = 1;
+        if (point == 12) second->RunAway();  // 12: the second one's files written
+      } catch (...) {
+        ::_exit(2);
+      }
+      ::_exit(1);
+    }
+    ::close(fds[1]);
+    int committed = 0;
+    char c;
+    while (::read(fds[0], &c, 1) == 1) ++committed;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed at its point";
+    ASSERT_GE(committed, 1);
+    Session after;
+    EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(committed, "kill-" + std::to_string(point))), "")
+        << committed << " actions committed";
+    after.Close();
+    EXPECT_EQ(Litter(folder), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace tables_test
