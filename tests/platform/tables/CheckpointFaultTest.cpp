@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "FolderContents.h"
 #include "platform/files/FileServices.h"
 #include "platform/files/StepProbe.h"
 #include "platform/tables/JournalFormat.h"
@@ -20,34 +21,6 @@ namespace tables_test {
 namespace {
 
 using files::Step;
-
-// Every table of a folder: its rows' bytes, in stored order.
-using Contents = std::map<std::string, std::vector<std::string>>;
-
-constexpr const char* kTables[] = {"Projekty.db", "Trasa.db", "Dziennik.db"};
-
-Contents Snapshot(Database& d) {
-  Contents out;
-  for (const char* name : kTables) {
-    Table& t = d.OpenTable(name);
-    auto& rows = out[name];
-    for (size_t i = 0; i < t.RowCount(); ++i) rows.emplace_back(reinterpret_cast<const char*>(t.Row(i)), t.RecordSize());
-  }
-  return out;
-}
-
-// "" when equal, else where the two part.
-std::string Difference(const Contents& got, const Contents& want) {
-  for (const auto& [name, rows] : want) {
-    auto it = got.find(name);
-    if (it == got.end()) return name + " missing";
-    if (it->second.size() != rows.size())
-      return name + ": " + std::to_string(it->second.size()) + " rows, not " + std::to_string(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (it->second[i] != rows[i]) return name + ": row " + std::to_string(i) + " differs";
-  }
-  return got.size() == want.size() ? "" : "other tables";
-}
 
 // What the next process finds: the folder as it is now, copied and opened by a fresh session.
 Contents Reopened(const fs::path& folder, const std::string& as) {
