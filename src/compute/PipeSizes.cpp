@@ -226,12 +226,13 @@ bool SameCatalogue(const TSegmentCatalogueValues& a, const TSegmentCatalogueValu
          a.Opis1 == b.Opis1;
 }
 
-// Every value ComputePipeDimensions reads; stored numbers bit for bit.
+// Every value ComputePipeDimensions reads, as it reads them: of the node's key only whether it is
+// above 0 (the first node of a profile), stored numbers bit for bit.
 bool SameInput(const PipeDimensionInput& a, const PipeDimensionInput& b) {
   const auto bits = [](const std::optional<double>& v) {
     return v ? std::optional<uint64_t>(std::bit_cast<uint64_t>(*v)) : std::nullopt;
   };
-  return a.NodeKey == b.NodeKey && a.FirstPoint == b.FirstPoint && a.ConnectedBranch == b.ConnectedBranch &&
+  return (a.NodeKey > 0) == (b.NodeKey > 0) && a.FirstPoint == b.FirstPoint && a.ConnectedBranch == b.ConnectedBranch &&
          a.PressureNetwork == b.PressureNetwork && a.OutsideForCrossings == b.OutsideForCrossings &&
          a.CapitalTexts == b.CapitalTexts && a.DecimalMark == b.DecimalMark && bits(a.StoredPipe) == bits(b.StoredPipe) &&
          a.Entry == b.Entry && a.DefaultSize == b.DefaultSize && a.Description == b.Description &&
