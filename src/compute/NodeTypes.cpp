@@ -497,9 +497,37 @@ NodeDimensions ComputeNodeSize(const NodeDimensionInput& in) {
 
 // ---- NormaliseNodeType, fitting levels ----------------------------------------------------------
 
+namespace {
+
+// The words of the last few entries met: a pass over a profile meets the same few types and kinds
+// on node after node, and the rule depends on nothing else.
+const NodeTypeWords& NormalisedWords(const std::string& type, const std::string& kind, bool prefabricated) {
+  struct Known {
+    std::string type, kind;
+    bool prefabricated;
+    NodeTypeWords words;
+  };
+  constexpr size_t kKept = 16;
+  thread_local std::vector<Known> known;
+  thread_local size_t next = 0;
+  for (const Known& k : known)
+    if (k.prefabricated == prefabricated && k.type == type && k.kind == kind) return k.words;
+  Known fresh{type, kind, prefabricated, NormaliseTypeAndKind(type, kind, prefabricated)};
+  if (known.size() < kKept) {
+    known.push_back(std::move(fresh));
+    return known.back().words;
+  }
+  Known& slot = known[next];
+  next = (next + 1) % kKept;
+  slot = std::move(fresh);
+  return slot.words;
+}
+
+}  // namespace
+
 NodeTypeValues ComputeNodeType(const NodeTypeInput& in) {
   NodeTypeValues out;
-  out.Words = NormaliseTypeAndKind(in.Type, in.Kind, in.Prefabricated);
+  out.Words = NormalisedWords(in.Type, in.Kind, in.Prefabricated);
   if (in.RouteNode) {
     out.Code = kRouteNodeCode;
     return out;

@@ -1,5 +1,6 @@
 #include "compute/PipeSizes.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -218,11 +219,72 @@ void WritePipeDimensions(data::Program& p, const PipeDimensions& out) {
   if (out.ClearCatalogueDescription) LabelDictionary(p).SegmentCatalogueValues.Opis1.clear();
 }
 
+namespace {
+
+bool SameCatalogue(const TSegmentCatalogueValues& a, const TSegmentCatalogueValues& b) {
+  return a.RC1 == b.RC1 && a.RC2 == b.RC2 && a.RC3 == b.RC3 && a.RC4 == b.RC4 && a.Typ == b.Typ && a.Rodz == b.Rodz &&
+         a.Opis1 == b.Opis1;
+}
+
+// Every value ComputePipeDimensions reads, as it reads them: of the node's key only whether it is
+// above 0 (the first node of a profile), stored numbers bit for bit.
+bool SameInput(const PipeDimensionInput& a, const PipeDimensionInput& b) {
+  const auto bits = [](const std::optional<double>& v) {
+    return v ? std::optional<uint64_t>(std::bit_cast<uint64_t>(*v)) : std::nullopt;
+  };
+  return (a.NodeKey > 0) == (b.NodeKey > 0) && a.FirstPoint == b.FirstPoint && a.ConnectedBranch == b.ConnectedBranch &&
+         a.PressureNetwork == b.PressureNetwork && a.OutsideForCrossings == b.OutsideForCrossings &&
+         a.CapitalTexts == b.CapitalTexts && a.DecimalMark == b.DecimalMark && bits(a.StoredPipe) == bits(b.StoredPipe) &&
+         a.Entry == b.Entry && a.DefaultSize == b.DefaultSize && a.Description == b.Description &&
+         SameCatalogue(a.Catalogue, b.Catalogue);
+}
+
+struct PipeMemoState {
+  int depth = 0;
+  struct Known {
+    PipeDimensionInput in;
+    const TLabelDictionary* dictionary;
+    bool wordByWord;
+    PipeDimensions out;
+    bool replaced;
+  };
+  // A few inputs, the latest last: a profile's nodes repeat a handful of pipes.
+  std::vector<Known> known;
+};
+
+constexpr size_t kPipesKept = 16;
+
+PipeMemoState& PipeMemo(data::Program& p) { return p.LayerState<PipeMemoState>(); }
+
+// The dimensions of `in`, with the translator's flag as computing them sets it.
+PipeDimensions Computed(data::Program& p, const PipeDimensionInput& in, TTranslator& translator) {
+  PipeMemoState& memo = PipeMemo(p);
+  if (memo.depth == 0) return ComputePipeDimensions(in, translator);
+  for (const PipeMemoState::Known& k : memo.known)
+    if (k.dictionary == translator.Dictionary && k.wordByWord == translator.WordByWord && SameInput(k.in, in)) {
+      translator.Replaced = k.replaced;
+      return k.out;
+    }
+  PipeDimensions out = ComputePipeDimensions(in, translator);
+  if (memo.known.size() >= kPipesKept) memo.known.erase(memo.known.begin());
+  memo.known.push_back({in, translator.Dictionary, translator.WordByWord, out, translator.Replaced});
+  return out;
+}
+
+}  // namespace
+
+PipeDimensionMemo::PipeDimensionMemo(data::Program& p) : p_(p) { ++PipeMemo(p).depth; }
+
+PipeDimensionMemo::~PipeDimensionMemo() {
+  PipeMemoState& memo = PipeMemo(p_);
+  if (--memo.depth == 0) memo.known.clear();
+}
+
 void ResolvePipeDimensions(data::Program& p) {
   const PipeDimensionInput in = ReadPipeDimensionInput(p);
   TTranslator translator = ProjectTranslator(p);
   translator.Replaced = false;
-  const PipeDimensions out = ComputePipeDimensions(in, translator);
+  const PipeDimensions out = Computed(p, in, translator);
   WritePipeDimensions(p, out);
   TLabelDictionary& labels = LabelDictionary(p);
   labels.DictionaryReplaced = translator.Replaced;

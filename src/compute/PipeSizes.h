@@ -97,4 +97,19 @@ void WritePipeDimensions(data::Program& p, const PipeDimensions& out);
 // the dictionary.
 void ResolvePipeDimensions(data::Program& p);
 
+// While one is open, ResolvePipeDimensions computes each whole input (catalogue row and translator
+// included) once: a pass over a profile meets the same few sizes and descriptions on node after
+// node, and neither the dictionary nor the options change under it. Opened where a pass begins;
+// nested ones share the outer one's answers.
+class PipeDimensionMemo {
+ public:
+  explicit PipeDimensionMemo(data::Program& p);
+  ~PipeDimensionMemo();
+  PipeDimensionMemo(const PipeDimensionMemo&) = delete;
+  PipeDimensionMemo& operator=(const PipeDimensionMemo&) = delete;
+
+ private:
+  data::Program& p_;
+};
+
 }  // namespace compute

@@ -891,6 +891,7 @@ size_t DescribeNodes(data::Program& p, int32_t lastKey, size_t from = 0, size_t*
     return false;
   };
   NodeDescriptionPass pass(p);
+  PipeDimensionMemo pipes(p);
   try {
     for (; !c.Eof(); ++i) {
       if (passedOver()) continue;

@@ -84,6 +84,7 @@ void DiagnoseProfile(int32_t project) {
   }
   // The catalogue does not change under the walk: each key is looked up once per profile.
   compute::CatalogueLookUpMemo catalogue(p);
+  compute::PipeDimensionMemo pipes(p);
   for (; !route.Eof(); route.Next()) {
     compute::NormaliseNodeType(p, compute::kRouteSource);
     RestoreRouteSkTexts();
