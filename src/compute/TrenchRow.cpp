@@ -2,7 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "compute/RowWrite.h"
 #include "compute/SegmentValues.h"
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
@@ -103,15 +106,15 @@ TrenchRowResult ComputeTrenchRow(const TrenchRowInput& in) {
 TrenchRowInput ReadTrenchRowInput(data::Program& p) {
   Cursor& row = p.DP->WykopyPom;
   TrenchRowInput in;
-  in.Type = row.FieldByName("OTyp").AsString();
-  in.Kind = row.FieldByName("ORodz").AsString();
+  in.Type = row.Fields(field::OtherEnd(field::Typ)).AsString();
+  in.Kind = row.Fields(field::OtherEnd(field::Rodz)).AsString();
   in.WallSlope = OwnOrDefault(row, field::K4);
   in.WidthEntry = row.Fields(kEntryODw).AsString();
   in.PipeSize = row.Fields(kODn).AsFloat();
   in.Office = p.OfficeName;
   in.UpperCase = (p.DrawingConfig->OptionWords[27] & 64) != 0;
-  in.FirstEntry = row.FieldByName("OOzn1").AsString();
-  in.SecondEntry = row.FieldByName("OOzn2").AsString();
+  in.FirstEntry = row.Fields(field::OtherEnd(field::Ozn1)).AsString();
+  in.SecondEntry = row.Fields(field::OtherEnd(field::Ozn2)).AsString();
   in.WidthLabels = LabelTexts(p).WidthLabel;
   in.Translator = ProjectTranslator(p);
   return in;
@@ -119,21 +122,24 @@ TrenchRowInput ReadTrenchRowInput(data::Program& p) {
 
 void WriteTrenchRow(data::Program& p, const TrenchRowResult& r) {
   Cursor& row = p.DP->WykopyPom;
-  row.Edit();
-  row.Fields(kODw).SetFloat(r.Width);
+  // Rows an open or an edit leaves as they were are not posted: every post tells each cursor on the
+  // table.
+  std::vector<FieldValue> values;
+  values.reserve(11);
+  Add(values, kODw, r.Width);
   if (r.NoTrench) {
-    row.Fields(field::K3).Clear();
-    row.Fields(field::K4).Clear();
+    Add(values, field::K3, std::monostate{});
+    Add(values, field::K4, std::monostate{});
   }
-  row.FieldByName("_OTyp").SetString(r.TypeWord);
-  row.FieldByName("_ORodz").SetString(r.KindWord);
-  row.FieldByName("_OText1").SetString(r.FirstTexts[0]);
-  row.FieldByName("_OText2").SetString(r.SecondTexts[0]);
-  row.FieldByName("_OOzn1").SetString(r.FirstTexts[1]);
-  row.FieldByName("_OOzn2").SetString(r.SecondTexts[1]);
-  row.FieldByName("_OOpis1").SetString(r.FirstTexts[2]);
-  row.FieldByName("_OOpis2").SetString(r.SecondTexts[2]);
-  row.Post();
+  Add(values, derived::OtherEnd(derived::Typ), r.TypeWord);
+  Add(values, derived::OtherEnd(derived::Rodz), r.KindWord);
+  Add(values, derived::OtherEnd(derived::Text1), r.FirstTexts[0]);
+  Add(values, derived::OtherEnd(derived::Text2), r.SecondTexts[0]);
+  Add(values, derived::OtherEnd(derived::Ozn1), r.FirstTexts[1]);
+  Add(values, derived::OtherEnd(derived::Ozn2), r.SecondTexts[1]);
+  Add(values, derived::OtherEnd(derived::Opis1), r.FirstTexts[2]);
+  Add(values, derived::OtherEnd(derived::Opis2), r.SecondTexts[2]);
+  WriteRow(row, values);
   LabelDictionary(p).DictionaryReplaced = r.DictionaryReplaced;
 }
 

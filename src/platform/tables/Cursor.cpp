@@ -814,9 +814,9 @@ void Cursor::Notify(CursorEvent e) {
     pendingDataSetChanged_ = true;
     return;
   }
-  if (listeners_.empty()) return;
-  auto copy = listeners_;
-  for (auto& [id, l] : copy) l(*this, e);
+  if (!listeners_) return;
+  const auto list = listeners_;
+  for (const auto& [id, l] : *list) l(*this, e);
 }
 
 void Cursor::SetState(DataSetState s) {
@@ -1418,37 +1418,54 @@ void Cursor::EnableControls() {
   }
 }
 
+namespace {
+
+template <class L>
+void AddTo(std::shared_ptr<const std::vector<std::pair<int, L>>>& list, int id, L l) {
+  auto next = list ? std::make_shared<std::vector<std::pair<int, L>>>(*list)
+                   : std::make_shared<std::vector<std::pair<int, L>>>();
+  next->emplace_back(id, std::move(l));
+  list = std::move(next);
+}
+
+template <class L>
+void RemoveFrom(std::shared_ptr<const std::vector<std::pair<int, L>>>& list, int id) {
+  if (!list) return;
+  auto next = std::make_shared<std::vector<std::pair<int, L>>>(*list);
+  std::erase_if(*next, [id](const auto& p) { return p.first == id; });
+  if (next->empty()) list.reset();
+  else list = std::move(next);
+}
+
+}  // namespace
+
 int Cursor::AddListener(Listener l) {
   int id = nextListener_++;
-  listeners_.emplace_back(id, std::move(l));
+  AddTo(listeners_, id, std::move(l));
   return id;
 }
 
-void Cursor::RemoveListener(int id) {
-  std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
-}
+void Cursor::RemoveListener(int id) { RemoveFrom(listeners_, id); }
 
 int Cursor::AddRowListener(RowListener l) {
   int id = nextListener_++;
-  rowListeners_.emplace_back(id, std::move(l));
+  AddTo(rowListeners_, id, std::move(l));
   return id;
 }
 
-void Cursor::RemoveRowListener(int id) {
-  std::erase_if(rowListeners_, [id](const auto& p) { return p.first == id; });
-}
+void Cursor::RemoveRowListener(int id) { RemoveFrom(rowListeners_, id); }
 
 void Cursor::NotifyRows(RowNotice::Kind kind, size_t at, size_t to) {
   if (kind == RowNotice::Kind::Reset) rowsDropped_ = false;
   if (kind == RowNotice::Kind::Emptied) rowsDropped_ = true;
-  if (rowListeners_.empty()) return;
+  if (!rowListeners_) return;
   if (disableCount_ > 0) {
     pendingRowReset_ = true;
     return;
   }
   const RowNotice n{kind, at, to};
-  auto copy = rowListeners_;
-  for (auto& [id, l] : copy) l(*this, n);
+  const auto list = rowListeners_;
+  for (const auto& [id, l] : *list) l(*this, n);
 }
 
 bool Cursor::RowVisible(size_t index) {

@@ -399,8 +399,10 @@ class Cursor {
 
   int disableCount_ = 0;
   bool pendingDataSetChanged_ = false;
-  std::vector<std::pair<int, Listener>> listeners_;
-  std::vector<std::pair<int, RowListener>> rowListeners_;
+  // Replaced whole when one is added or removed, never changed in place: a notice runs over the
+  // list it began with without copying it.
+  std::shared_ptr<const std::vector<std::pair<int, Listener>>> listeners_;
+  std::shared_ptr<const std::vector<std::pair<int, RowListener>>> rowListeners_;
   bool pendingRowReset_ = false;
   // The listeners were told the table was emptied and have had no reset since: a table rewritten
   // whole (emptied, then loaded) holds rows they do not show.

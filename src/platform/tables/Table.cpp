@@ -1,6 +1,7 @@
 #include "platform/tables/Table.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -593,24 +594,44 @@ void Table::ReplayEmpty() {
 void Table::Attach(Cursor* c) { cursors_.push_back(c); }
 void Table::Detach(Cursor* c) { std::erase(cursors_, c); }
 
+namespace {
+
+// Tells the cursors as they stand when the notice begins (one may open or close another on hearing
+// it), copied to the stack when few: every post tells them.
+template <class Tell>
+void TellEach(const std::vector<Cursor*>& cursors, Tell tell) {
+  constexpr size_t kOnStack = 32;
+  const size_t n = cursors.size();
+  if (n <= kOnStack) {
+    std::array<Cursor*, kOnStack> copy;
+    std::copy(cursors.begin(), cursors.end(), copy.begin());
+    for (size_t i = 0; i < n; ++i) tell(copy[i]);
+    return;
+  }
+  for (Cursor* c : std::vector<Cursor*>(cursors)) tell(c);
+}
+
+}  // namespace
+
 void Table::NotifyInserted(size_t at) {
-  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->RowInserted(at);
+  TellEach(cursors_, [at](Cursor* c) { c->RowInserted(at); });
 }
 void Table::NotifyDeleted(size_t at) {
-  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->RowDeleted(at);
+  TellEach(cursors_, [at](Cursor* c) { c->RowDeleted(at); });
 }
 void Table::NotifyMoved(size_t from, size_t to) {
-  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->RowMoved(from, to);
+  TellEach(cursors_, [from, to](Cursor* c) { c->RowMoved(from, to); });
 }
 void Table::NotifyBlockMoved(size_t lo, size_t hi, size_t to) {
-  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->RowsMoved(lo, hi, to);
+  TellEach(cursors_, [lo, hi, to](Cursor* c) { c->RowsMoved(lo, hi, to); });
 }
 void Table::NotifyChanged(size_t at, Cursor* except) {
-  for (Cursor* c : std::vector<Cursor*>(cursors_))
+  TellEach(cursors_, [at, except](Cursor* c) {
     if (c != except) c->RowChanged(at);
+  });
 }
 void Table::NotifyEmptied() {
-  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->TableEmptied();
+  TellEach(cursors_, [](Cursor* c) { c->TableEmptied(); });
 }
 
 }  // namespace tables
