@@ -2,10 +2,7 @@
 
 #include <optional>
 #include <string>
-#include <variant>
-#include <vector>
 
-#include "compute/RowWrite.h"
 #include "compute/SegmentValues.h"
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
@@ -122,24 +119,21 @@ TrenchRowInput ReadTrenchRowInput(data::Program& p) {
 
 void WriteTrenchRow(data::Program& p, const TrenchRowResult& r) {
   Cursor& row = p.DP->WykopyPom;
-  // Rows an open or an edit leaves as they were are not posted: every post tells each cursor on the
-  // table.
-  std::vector<FieldValue> values;
-  values.reserve(11);
-  Add(values, kODw, r.Width);
+  row.Edit();
+  row.Fields(kODw).SetFloat(r.Width);
   if (r.NoTrench) {
-    Add(values, field::K3, std::monostate{});
-    Add(values, field::K4, std::monostate{});
+    row.Fields(field::K3).Clear();
+    row.Fields(field::K4).Clear();
   }
-  Add(values, derived::OtherEnd(derived::Typ), r.TypeWord);
-  Add(values, derived::OtherEnd(derived::Rodz), r.KindWord);
-  Add(values, derived::OtherEnd(derived::Text1), r.FirstTexts[0]);
-  Add(values, derived::OtherEnd(derived::Text2), r.SecondTexts[0]);
-  Add(values, derived::OtherEnd(derived::Ozn1), r.FirstTexts[1]);
-  Add(values, derived::OtherEnd(derived::Ozn2), r.SecondTexts[1]);
-  Add(values, derived::OtherEnd(derived::Opis1), r.FirstTexts[2]);
-  Add(values, derived::OtherEnd(derived::Opis2), r.SecondTexts[2]);
-  WriteRow(row, values);
+  row.Fields(derived::OtherEnd(derived::Typ)).SetString(r.TypeWord);
+  row.Fields(derived::OtherEnd(derived::Rodz)).SetString(r.KindWord);
+  row.Fields(derived::OtherEnd(derived::Text1)).SetString(r.FirstTexts[0]);
+  row.Fields(derived::OtherEnd(derived::Text2)).SetString(r.SecondTexts[0]);
+  row.Fields(derived::OtherEnd(derived::Ozn1)).SetString(r.FirstTexts[1]);
+  row.Fields(derived::OtherEnd(derived::Ozn2)).SetString(r.SecondTexts[1]);
+  row.Fields(derived::OtherEnd(derived::Opis1)).SetString(r.FirstTexts[2]);
+  row.Fields(derived::OtherEnd(derived::Opis2)).SetString(r.SecondTexts[2]);
+  row.Post();
   LabelDictionary(p).DictionaryReplaced = r.DictionaryReplaced;
 }
 
