@@ -104,8 +104,8 @@ bool StartAutosave(const std::filesystem::path& target);
 // nothing back (without windows): the session checkpoints at once. True when it started, when it
 // was done already, and while the writer is busy (the next commit asks again).
 bool StartCheckpointAway(Program& p, tables::Database& db);
-// Ends the autosave's or checkpoint's write under way, here; nothing when none is. Commands that replace or
-// write the work tables or the files call it first.
+// Ends the autosave's or checkpoint's write under way, here; nothing when none is. Commands that
+// replace or write the work tables or the files call it first.
 void WaitForBackgroundWrite();
 bool BackgroundWriteRunning();
 // SaveWorkCopyToFile, telling how it ended.

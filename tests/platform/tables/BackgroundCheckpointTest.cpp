@@ -519,6 +519,7 @@ TEST(ForcedCheckpoint, ACommitPastTheLimitCheckpointsAwayWhenTheStarterTakesItEl
 // time: the commits go on, each kept, and the journal stays bounded (a checkpoint at once past
 // twice the limit of bytes that no file in place holds, or three times the limit of journal).
 TEST(ForcedCheckpoint, TheJournalStaysBoundedWhateverTheWriterDoes) {
+  const uint64_t limit = 2 * ActionBytes();  // measured before any count starts
   enum class Writer { KeepsUp, Lags, NeverRuns, FailsEveryPart };
   struct Case {
     const char* name;
@@ -536,7 +537,6 @@ TEST(ForcedCheckpoint, TheJournalStaysBoundedWhateverTheWriterDoes) {
       startedAway += job != nullptr;
       return true;
     });
-    const uint64_t limit = 2 * ActionBytes();
     s.db->SetAutoCheckpointBytes(limit);
     uint64_t largest = 0;
     constexpr int kActions = 40;
