@@ -47,6 +47,8 @@ Program::Program(fs::path dataFolder) : DataFolder(std::move(dataFolder)) {
     Session.SetDerivedTable(derived);
   // A work copy file damaged by a power cut is written anew before the journal is replayed onto it.
   Session.SetTableRebuilder([this](const fs::path& file) { return RebuildWorkCopyFile(WorkFolder, file); });
+  // A journal grown past its limit is checkpointed away from the window's thread.
+  Session.SetCheckpointStarter([this](tables::Database& db) { return StartCheckpointAway(*this, db); });
   Session.SetActionEnded([this](const std::string& failure) {
     if (!failure.empty()) pending_ |= TChanges{.NotSaved = failure};
     TellChanges();

@@ -523,6 +523,7 @@ void Database::TruncateJournal() {
   files::SyncData(journalFd_);
   flushOwed_ = false;
   journalSize_ = 0;
+  placedBytes_ = 0;
   journalTorn_ = false;
 }
 
@@ -728,6 +729,14 @@ std::shared_ptr<BackgroundCheckpoint> Database::StartBackgroundCheckpoint() {
   return job;
 }
 
+Database::CheckpointDue Database::DueCheckpoint() const {
+  const uint64_t limit = autoCheckpointBytes_;
+  const uint64_t unplaced = journalSize_ - std::min(placedBytes_, journalSize_);
+  if (unplaced > 2 * limit || journalSize_ > 3 * limit) return CheckpointDue::Here;
+  if (unplaced > limit && !running_) return CheckpointDue::Away;
+  return CheckpointDue::No;
+}
+
 void Database::CompleteBackgroundCheckpoint() {
   const std::shared_ptr<BackgroundCheckpoint> job = running_;
   if (!job) return;
@@ -816,9 +825,12 @@ void Database::EndBackgroundCheckpoint(BackgroundCheckpoint& job, std::exception
     recordLetsAppend_ = false;
     const bool alone = recordCoversAll_ && journalSize_ == recordEnd_;
     recordCoversAll_ = true;
+    // Held by the files in place: the journal up to the length they cover, and the record.
+    placedBytes_ = job.covered_ + (recordEnd_ - job.recordAt_);
     if (alone && journalFd_ >= 0) {
       if (files::Truncate(journalFd_, 0) == 0) {
         journalSize_ = 0;
+        placedBytes_ = 0;
         journalTorn_ = false;
       }
     }
@@ -914,7 +926,10 @@ void Session::CommitAction(bool flushLater) {
   if (actionDepth_ > 0) return;
   for (auto& [k, db] : dbs_) {
     db->Commit(flushLater);
-    if (db->JournalSize() > Database::kAutoCheckpointBytes) db->Checkpoint();
+    const Database::CheckpointDue due = db->DueCheckpoint();
+    if (due == Database::CheckpointDue::No) continue;
+    if (due == Database::CheckpointDue::Away && startCheckpoint_ && startCheckpoint_(*db)) continue;
+    db->Checkpoint();
   }
 }
 
