@@ -319,11 +319,15 @@ void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const
   if (runs_.empty()) return;
   auto& open = openUpdates_[&t];
   const bool keyKept = !t.Keyed() || std::memcmp(oldRecord, record, t.KeySize()) == 0;
+  // The row's id after the update, looked up once: a long recomputation posts thousands of rows.
+  std::string id = RowId(t, record, index);
+  auto it = open.end();
   if (keyKept) {
     // The row was updated before in this action, and only by updates since: when this update
     // changes bytes of that entry's runs alone, they take the new values. A replay finds the row by
     // the entry's old key and leaves it as this update does. Otherwise a patch of its own follows.
-    if (auto it = open.find(RowId(t, oldRecord, index)); it != open.end()) {
+    it = open.find(id);
+    if (it != open.end()) {
       OpenUpdate& u = it->second;
       if (CoversRuns(u, runs_)) {
         size_t at = u.runs;
@@ -340,13 +344,14 @@ void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const
   } else {
     // A key change is never folded into an earlier entry (rows moved between them could stand in
     // its way on replay); later updates of the row at its new key are folded into this one.
-    if (auto it = open.find(RowId(t, oldRecord, index)); it != open.end()) {
-      Seal(it->second);
-      open.erase(it);
+    if (auto old = open.find(RowId(t, oldRecord, index)); old != open.end()) {
+      Seal(old->second);
+      open.erase(old);
     }
+    it = open.find(id);
   }
   // A row's later updates fold into its newest entry only.
-  if (auto it = open.find(RowId(t, record, index)); it != open.end()) Seal(it->second);
+  if (it != open.end()) Seal(it->second);
   BeginEntry(t, kPatch);
   const size_t entry = entryStart_;
   PutU32(static_cast<uint32_t>(index));
@@ -360,7 +365,11 @@ void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const
     PutU32(r.length);
     PutBytes(record + r.offset, r.length);
   }
-  open[RowId(t, record, index)] = OpenUpdate{entry, runsAt, static_cast<uint32_t>(runs_.size())};
+  const OpenUpdate update{entry, runsAt, static_cast<uint32_t>(runs_.size())};
+  if (it != open.end())
+    it->second = update;
+  else
+    open.emplace(std::move(id), update);
   EndEntry();  // may write pending_ out, and forget the entry with it
   EntryDone(t);
 }
