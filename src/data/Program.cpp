@@ -9,6 +9,7 @@
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
+#include "data/BackgroundWrite.h"
 #include "data/CrossingCursors.h"
 #include "data/DrawingConfig.h"
 #include "data/ProjectFile.h"
@@ -27,7 +28,8 @@ Program* g_current = nullptr;
 
 }  // namespace
 
-Program::Program(fs::path dataFolder) : DataFolder(std::move(dataFolder)) {
+Program::Program(fs::path dataFolder)
+    : DataFolder(std::move(dataFolder)), PointWrites(std::make_unique<BackgroundWrite>()) {
   TemplateFolder = DataFolder / std::string(kTemplateFolderName);
   ConfigFolder = DataFolder / std::string(kConfigFolderName);
   WorkFolder = DataFolder / std::string(kWorkFolderName);

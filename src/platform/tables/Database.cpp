@@ -157,7 +157,41 @@ Table& Database::LoadTable(const std::string& canon, const fs::path& path) {
   Table& ref = *t;
   if (session_ && session_->DerivedTable(canon)) ref.SetJournalled(false);
   tables_[canon] = std::move(t);
+  NoteRead(path);
   return ref;
+}
+
+std::optional<Database::FileStamp> Database::StampOf(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+                   static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
+void Database::NoteRead(const fs::path& path) {
+  const std::string canon = Canon(path.filename().string());
+  if (const auto stamp = StampOf(path)) stamps_[canon] = *stamp;
+  else stamps_.erase(canon);
+}
+
+void Database::NoteWritten(const fs::path& path) {
+  // A second before the write: any later write sets the time it happens at, a time a write in
+  // the same tick of the clock as this one could otherwise leave as it was.
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec - 1, now.tv_nsec}};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+    stamps_.erase(Canon(path.filename().string()));
+    return;
+  }
+  NoteRead(path);
+}
+
+bool Database::FileAsLeft(std::string_view fileName) const {
+  const auto it = stamps_.find(Canon(fileName));
+  if (it == stamps_.end()) return false;
+  const auto now = StampOf(PathOf(fileName));
+  return now && *now == it->second;
 }
 
 Table* Database::Loaded(std::string_view fileName) {
@@ -546,6 +580,7 @@ void Database::FinishCheckpoint() {
     const fs::path beside = recordLetsAppend_ ? unplaced_.back() : fs::path(unplaced_.back().string() + kCheckpointSuffix);
     const fs::path target = recordLetsAppend_ ? TargetOfBeside(beside) : unplaced_.back();
     if (files::Rename(beside, target) != 0) IoFail("Nie można zastąpić pliku tabeli", target);
+    NoteWritten(target);
     unplaced_.pop_back();
   }
   files::SyncFolder(folder_);
@@ -565,6 +600,28 @@ void Database::DropKeptJournal() {
   batchBytes_.clear();
   TruncateJournal();
   journalKept_ = false;
+}
+
+void Database::WriteUnjournalled() {
+  if (journalKept_) return;  // no table file is written while the journal is kept
+  for (auto& [canon, t] : tables_) {
+    if (t->Journalled() || !t->Dirty()) continue;
+    // A checkpoint's files still to go into place would go over this one.
+    CompleteBackgroundCheckpoint();
+    FinishCheckpoint();
+    const fs::path target = PathOf(t->FileName());
+    t->WriteFile(target);
+    NoteWritten(target);
+    t->SetClean();
+  }
+}
+
+void Database::DropUnwritten() {
+  pending_.clear();
+  openUpdates_.clear();
+  uncommitted_ = false;
+  rewritten_.clear();
+  batchBytes_.clear();
 }
 
 void Database::Checkpoint() {
@@ -826,6 +883,8 @@ void Database::EndBackgroundCheckpoint(BackgroundCheckpoint& job, std::exception
     job.stage_ = Stage::Ended;
   }
   if (running_.get() == &job) running_.reset();
+  if (!failure || stage == Stage::Placed)
+    for (size_t i = 0; i < (failure ? placed : job.files_.size()); ++i) NoteWritten(job.files_[i].target);
   if (!failure) {
     // In place: the record is done with; the journal is emptied unless entries followed the
     // length the files cover (a power cut that undoes the cut only brings the record back).

@@ -167,6 +167,19 @@ class Database {
   // a kept journal no longer applies to them and is emptied. Nothing when none is kept.
   void DropKeptJournal();
 
+  // Writes the changed tables that are not journalled now, each file replaced whole, for a caller
+  // that needs their rows on disk when it returns (they otherwise reach it with the next
+  // checkpoint).
+  void WriteUnjournalled();
+  // The entries of the action under way that never went into the journal's file dropped: an
+  // action given up after its commit failed, its changes put back, leaves the journal as it was.
+  void DropUnwritten();
+  // Whether the table's file is still the one this program last read or wrote, as it left it: no
+  // other program wrote into it, put another file over it or removed it since (told by the
+  // file's identity, size and change time; a file it writes is given a change time of its own,
+  // which any later write moves). False for a file it has no record of.
+  bool FileAsLeft(std::string_view fileName) const;
+
   // Called by tables on every change.
   void LogInsert(Table& t, const uint8_t* record, size_t at);
   void LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const uint8_t* record);
@@ -278,6 +291,19 @@ class Database {
   uint64_t placedBytes_ = 0;
   uint64_t autoCheckpointBytes_ = kAutoCheckpointBytes;
   std::vector<std::string> recoveryNotes_;
+  // What each table's file was when this program last read or wrote it (FileAsLeft), by
+  // lower-case file name.
+  struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t seconds = 0, nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  std::map<std::string, FileStamp> stamps_;
+  static std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+  // The file as read: its stamp kept as it is.
+  void NoteRead(const std::filesystem::path& path);
+  // The file as this program wrote it: given a change time no other write gives, then stamped.
+  void NoteWritten(const std::filesystem::path& path);
 };
 
 // Process-wide set of open folders. Tables of one folder are shared by every cursor in it.
