@@ -435,11 +435,11 @@ struct CountingHere {
   ~CountingHere() { Database::CheckpointStageHook = nullptr; }
 };
 
-// The journal's bytes of the series' first action, made in a folder of its own: the limits below
-// are told in actions.
+// The journal's bytes of the series' first action, made in a folder of its own (one per test: the
+// tests run side by side in separate processes): the limits below are told in actions.
 uint64_t ActionBytes() {
   static const uint64_t bytes = [] {
-    Scene s(Fresh("action-bytes"));
+    Scene s(Fresh(std::string("action-bytes-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()));
     s.Act(1);
     return s.db->JournalSize();
   }();
