@@ -10,6 +10,7 @@
 // BM_FlushedCopyOfTheAutosaveFile, copies the same bytes to another file and flushes it (the
 // least a durable write of the copy costs). AUTOSAVE_TRACE=1 writes each event of a millisecond or
 // more from the tick to the end to stderr. Offscreen unless QT_QPA_PLATFORM is set.
+// BM_JournalPastTheLimit (below) measures the checkpoint that the journal's growth forces.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -30,6 +31,7 @@
 
 #include "../BenchProgram.h"
 #include "../SurveyedRouteRows.h"
+#include "ConfigBeforeStart.h"
 #include "OffscreenBenchMain.h"
 #include "compute/NewProfiles.h"
 #include "data/ProjectFile.h"
@@ -105,21 +107,6 @@ bool WaitUntil(Pred pred, int timeoutMs) {
   return true;
 }
 
-void SetConfig(const fs::path& data, const fs::path& projects) {
-  ui::HeadlessShell quiet;
-  ui::ScopedShell scoped(quiet);
-  data::Program p(data);
-  p.DMC->SetConfigTableFolder();
-  tables::Cursor& c = p.DMC->Config;
-  c.Open();
-  c.First();
-  c.Edit();
-  c.FieldByName("Path1").SetValue(projects.string());
-  c.FieldByName("T1").SetValue(int64_t{1});
-  c.Post();
-  c.Close();
-}
-
 // The file system's dirty bytes written out.
 void Settle(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -143,7 +130,7 @@ class Started {
         fs::copy_file(e.path(), data_ / "FORMAT" / e.path().filename());
     projects_ = root_ / "p";
     fs::create_directories(projects_);
-    SetConfig(data_, projects_);
+    bench::SetConfig(data_, projects_);
     if (run_.Start(data_, root_ / "instance", std::nullopt) != shell::qt::ProgramRun::Outcome::Started) return;
     if (!WaitUntil([&] { return run_.Main()->StartFinished(); }, 30000)) return;
     ok_ = true;
@@ -187,6 +174,27 @@ class Started {
     if (!shell::OpenProjectFile(0, file)) return false;
     profiles_ = profiles;
     return true;
+  }
+
+  // The first `count` route rows (every one when fewer) moved a centimetre, one action: the
+  // journal's bytes it added.
+  uint64_t MoveRows(uint64_t count) {
+    data::Program& p = P();
+    const uint64_t before = p.WorkDb().JournalSize();
+    {
+      tables::Session::ActionScope action(p.Session);
+      tables::Cursor c("benchMove");
+      c.SetTable(p.WorkDb(), "Baza3.db");
+      c.Open();
+      uint64_t n = 0;
+      for (c.First(); !c.Eof() && n < count; c.Next(), ++n) {
+        c.Edit();
+        c.Fields(data::field::X).SetFloat(c.Fields(data::field::X).AsFloat() + 0.01);
+        c.Post();
+      }
+    }
+    const uint64_t after = p.WorkDb().JournalSize();
+    return after > before ? after - before : 0;
   }
 
   // One route row moved a centimetre, as an edit commits it.
@@ -287,6 +295,89 @@ void BM_AutosaveTick(benchmark::State& state) {
   state.counters["route_rows"] = static_cast<double>(program.P().WorkDb().OpenTable("Baza3.db").RowCount());
 }
 
+// The checkpoint the journal forces: the work tables' journal filled with edits of the route
+// rows (not timed) to just below Database::kAutoCheckpointBytes, then one edit of ten rows, as an
+// event of the window's loop, takes it past. The time is the longest event from that edit until
+// the checkpoint has ended and the loop went quiet (blocked_ms); cross_ms is the edit's own event,
+// to_done_ms until the checkpoint's end, route_MB the route table's file (the largest the
+// checkpoint writes). The peer, BM_FlushedCopyOfTheRouteTable, copies that file and flushes it.
+void BM_JournalPastTheLimit(benchmark::State& state) {
+  Started& program = Program();
+  if (!program.Ok() || !program.Grow(static_cast<int>(state.range(0)))) {
+    state.SkipWithError("the program did not start or the project was not made");
+    return;
+  }
+  WatchedApplication& app = App();
+  tables::Database& work = program.P().WorkDb();
+  const uint64_t limit = tables::Database::kAutoCheckpointBytes;
+  double crossSum = 0, doneSum = 0, fillSum = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    WaitUntil([] { return !WriteUnderWay(); }, 120000);
+    work.Checkpoint();
+    // Edits of many rows at a time, each a few megabytes at most, until ten rows more pass the limit.
+    const auto fillStart = Clock::now();
+    const uint64_t perRow = program.MoveRows(1000) / 1000 + 1;
+    while (work.JournalSize() + 40 * perRow < limit) {
+      const uint64_t rows = (limit - work.JournalSize()) / perRow;
+      program.MoveRows(std::min<uint64_t>(rows > 20 ? rows - 20 : 1, 40000));
+    }
+    while (work.JournalSize() + 10 * perRow <= limit) program.MoveRows(1);
+    fillSum += Ms(fillStart, Clock::now());
+    QApplication::processEvents();
+    Settle(program.Root());
+    app.longest = 0;
+    app.events = 0;
+    Clock::time_point start, end;
+    QTimer::singleShot(0, &program.Main(), [&] {
+      start = Clock::now();
+      program.MoveRows(10);
+      end = Clock::now();
+    });
+    app.armed = true;
+    WaitUntil([&] { return end != Clock::time_point{}; }, 120000);
+    WaitUntil([] { return !WriteUnderWay(); }, 120000);
+    const auto quietFrom = Clock::now();
+    WaitUntil([&] { return Ms(std::max(app.last, quietFrom), Clock::now()) >= kQuietMs; }, 10000);
+    app.armed = false;
+    if (work.JournalSize() >= limit) {
+      state.SkipWithError("the journal did not pass the limit, or its checkpoint did not end");
+      return;
+    }
+    state.SetIterationTime(app.longest / 1000.0);
+    crossSum += Ms(start, end);
+    doneSum += Ms(start, app.last);
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["cross_ms"] = crossSum / n;
+  state.counters["to_done_ms"] = doneSum / n;
+  state.counters["fill_s"] = fillSum / n / 1000;
+  state.counters["route_MB"] = static_cast<double>(fs::file_size(work.PathOf("Baza3.db"))) / 1e6;
+  state.counters["route_rows"] = static_cast<double>(work.OpenTable("Baza3.db").RowCount());
+}
+
+// The peer: the route table's file copied to another file and flushed, as a durable write of it
+// costs at least.
+void BM_FlushedCopyOfTheRouteTable(benchmark::State& state) {
+  Started& program = Program();
+  if (!program.Ok() || !program.Grow(static_cast<int>(state.range(0)))) {
+    state.SkipWithError("the program did not start or the project was not made");
+    return;
+  }
+  const fs::path route = program.P().WorkDb().PathOf("Baza3.db");
+  const fs::path to = program.Root() / "trasa.db";
+  for (auto _ : state) {
+    state.PauseTiming();
+    Settle(program.Root());
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    files::CopyFileOverwrite(route, to);
+    state.SetIterationTime(Ms(start, Clock::now()) / 1000.0);
+  }
+  state.counters["route_MB"] = static_cast<double>(fs::file_size(route)) / 1e6;
+}
+
 // The peer: the autosave copy's bytes copied to another file and flushed, as a durable write of
 // them costs at least.
 void BM_FlushedCopyOfTheAutosaveFile(benchmark::State& state) {
@@ -324,6 +415,19 @@ int main(int argc, char** argv) {
         ->Iterations(5)
         ->UseManualTime();
     benchmark::RegisterBenchmark("BM_FlushedCopyOfTheAutosaveFile", BM_FlushedCopyOfTheAutosaveFile)
+        ->Arg(profiles)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->UseManualTime();
+  }
+  // Each iteration fills a journal of 256 MB first.
+  for (int profiles : {80, 320, 1280}) {
+    benchmark::RegisterBenchmark("BM_JournalPastTheLimit", BM_JournalPastTheLimit)
+        ->Arg(profiles)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_FlushedCopyOfTheRouteTable", BM_FlushedCopyOfTheRouteTable)
         ->Arg(profiles)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5)

@@ -88,6 +88,7 @@
 
 #include "OffscreenBenchMain.h"
 #include "../RouteBenchProject.h"
+#include "ConfigBeforeStart.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
 #include "edit/CurrentProfile.h"
@@ -271,23 +272,6 @@ void Recording(bool on) {
   }
 }
 
-// Config fields written before the start, as a user's earlier session leaves them.
-void SetConfig(const fs::path& data, const fs::path& projects) {
-  ui::HeadlessShell quiet;
-  ui::ScopedShell scoped(quiet);
-  data::Program p(data);
-  p.DMC->SetConfigTableFolder();
-  tables::Cursor& c = p.DMC->Config;
-  c.Open();
-  c.First();
-  c.Edit();
-  // Project files keep their folder in a text of 50 characters: a short one, as a user's would be.
-  c.FieldByName("Path1").SetValue(projects.string());
-  c.FieldByName("T1").SetValue(int64_t{1});
-  c.Post();
-  c.Close();
-}
-
 // The started program over the project, kept for every benchmark of the run.
 class Started {
  public:
@@ -304,7 +288,7 @@ class Started {
     char projects[] = "/tmp/wdl-XXXXXX";
     if (!::mkdtemp(projects)) return;
     projects_ = projects;
-    SetConfig(data_, projects_);
+    bench::SetConfig(data_, projects_);
     if (run_.Start(data_, folder_.path / "instance", std::nullopt) != shell::qt::ProgramRun::Outcome::Started)
       return;
     if (!WaitUntil([&] { return run_.Main()->StartFinished(); }, 30000)) return;

@@ -211,6 +211,20 @@ void ComputeDeflectionAngle(data::TDP& dp) {
   WriteRow(c, {{f::Kt, DeflectionAngle(Value(c, f::Az), previous)}});
 }
 
+NodeDirection DirectionOfNodeAt(data::TDP& dp, PlanPoint at, PlanPoint start) {
+  Cursor& c = dp.TrasaPom;
+  // The profile's first point is its own previous node (see PreviousNodeAz): its deflection is
+  // taken from the direction it gets here.
+  c.Prior();
+  const bool first = c.Bof();
+  const double previous = Value(c, f::Az);
+  if (!first) c.Next();
+  NodeDirection d;
+  d.Az = SegmentAzimuth(at.X - start.X, at.Y - start.Y, Value(c, f::Odl), previous);
+  d.Kt = DeflectionAngle(d.Az, first ? d.Az : previous);
+  return d;
+}
+
 void ComputeSegmentFromCoordinates(data::TDP& dp) {
   Cursor& c = dp.TrasaPom;
   WriteRow(c, {{f::Odl, SegmentLengthBetween(Value(c, f::X), Value(c, f::Y), Value(c, f::OtherEnd(f::X)),

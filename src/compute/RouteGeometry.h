@@ -121,6 +121,12 @@ LinkState LinkStateAfter(const LinkRowInput& node, double omb, bool firstRow, co
 
 void ComputeSegmentAzimuth(data::TDP& dp);
 void ComputeDeflectionAngle(data::TDP& dp);
+// What the two above would write were the node's ends at `at` and `start` (its row may still hold
+// others): a node moved with its segment takes its position and direction in one post.
+struct NodeDirection {
+  double Az = 0, Kt = 0;
+};
+NodeDirection DirectionOfNodeAt(data::TDP& dp, PlanPoint at, PlanPoint start);
 // Odl from the coordinates, then the direction and the deflection.
 void ComputeSegmentFromCoordinates(data::TDP& dp);
 // X, Y from OX, OY, Az and Odl.

@@ -73,22 +73,29 @@ bool ShiftRow(data::Program& p, ui::Reporter& report, long double from, long dou
   Cursor& c = dp.TrasaPom;
   const long double mb = Chainage(c);
   std::vector<FieldValue> values;
+  PlanPoint at{c.Fields(f::X).AsFloat(), c.Fields(f::Y).AsFloat()};
+  PlanPoint start{c.Fields(f::OtherEnd(f::X)).AsFloat(), c.Fields(f::OtherEnd(f::Y)).AsFloat()};
   if (!p.CarryOver.RouteModelSpatial) {
-    Add(values, f::X, static_cast<double>(c.Fields(f::X).AsFloat() + dx));
-    Add(values, f::Y, static_cast<double>(c.Fields(f::Y).AsFloat() + dy));
+    at = {static_cast<double>(at.X + dx), static_cast<double>(at.Y + dy)};
+    Add(values, f::X, at.X);
+    Add(values, f::Y, at.Y);
     // The first shifted node starts at the edited node, whose new position the caller wrote.
     if (mb > from) {
-      Add(values, f::OtherEnd(f::X), static_cast<double>(c.Fields(f::OtherEnd(f::X)).AsFloat() + dx));
-      Add(values, f::OtherEnd(f::Y), static_cast<double>(c.Fields(f::OtherEnd(f::Y)).AsFloat() + dy));
+      start = {static_cast<double>(start.X + dx), static_cast<double>(start.Y + dy)};
+      Add(values, f::OtherEnd(f::X), start.X);
+      Add(values, f::OtherEnd(f::Y), start.Y);
     }
   }
   const double shifted = static_cast<double>(mb + difference);
   Add(values, f::Mb, shifted);
   Add(values, f::PZ, int64_t(ChainageKeyOf(shifted)));
   Add(values, f::ODC, int64_t(ChainageKeyOf(static_cast<long double>(shifted) - c.Fields(f::Odl).AsFloat())));
+  // The direction and deflection with the move, in the same post: a post per row is what a long
+  // tail costs.
+  const NodeDirection direction = DirectionOfNodeAt(dp, at, start);
+  Add(values, f::Az, direction.Az);
+  Add(values, f::Kt, direction.Kt);
   WriteRow(c, values);
-  ComputeSegmentAzimuth(dp);
-  ComputeDeflectionAngle(dp);
   if (++count > limit) {
     ReportRunawayShift(dp, report);
     return false;

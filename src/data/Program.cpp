@@ -9,6 +9,7 @@
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
+#include "data/BackgroundWrite.h"
 #include "data/CrossingCursors.h"
 #include "data/DrawingConfig.h"
 #include "data/ProjectFile.h"
@@ -27,7 +28,8 @@ Program* g_current = nullptr;
 
 }  // namespace
 
-Program::Program(fs::path dataFolder) : DataFolder(std::move(dataFolder)) {
+Program::Program(fs::path dataFolder)
+    : DataFolder(std::move(dataFolder)), PointWrites(std::make_unique<BackgroundWrite>()) {
   TemplateFolder = DataFolder / std::string(kTemplateFolderName);
   ConfigFolder = DataFolder / std::string(kConfigFolderName);
   WorkFolder = DataFolder / std::string(kWorkFolderName);
@@ -47,6 +49,8 @@ Program::Program(fs::path dataFolder) : DataFolder(std::move(dataFolder)) {
     Session.SetDerivedTable(derived);
   // A work copy file damaged by a power cut is written anew before the journal is replayed onto it.
   Session.SetTableRebuilder([this](const fs::path& file) { return RebuildWorkCopyFile(WorkFolder, file); });
+  // A journal grown past its limit is checkpointed away from the window's thread.
+  Session.SetCheckpointStarter([this](tables::Database& db) { return StartCheckpointAway(*this, db); });
   Session.SetActionEnded([this](const std::string& failure) {
     if (!failure.empty()) pending_ |= TChanges{.NotSaved = failure};
     TellChanges();

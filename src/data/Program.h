@@ -22,6 +22,7 @@ class AdvisoryLock;
 
 namespace data {
 
+class BackgroundWrite;
 class TDM;
 class TDP;
 class TDMC;
@@ -178,6 +179,9 @@ class Program {
   void SetDataModified(bool modified);
   // Undo and redo over restore points.
   TRestoreHistory Restore;
+  // Writes a point's files away from the window's thread (the point an undo keeps the unsaved
+  // changes as): one at a time, waited for before a point is saved or restored.
+  std::unique_ptr<BackgroundWrite> PointWrites;
   // Publishes the restore-point commands' state and counters through the control registry.
   void ShowRestorePointState();
   // The windows listening, told in the order they came.

@@ -1405,6 +1405,20 @@ bool SaveCopyOfSavedFile(const fs::path& saved, const fs::path& target, std::str
 
 namespace {
 
+// A background checkpoint's part on the window's thread: true while it has more to do away. A
+// failure is told; nothing is lost: the journal keeps every change, and the next checkpoint
+// writes them.
+bool ContinueCheckpoint(tables::BackgroundCheckpoint& checkpoint, const std::string& what, const fs::path& folder) {
+  try {
+    return checkpoint.Continue();
+  } catch (const DatabaseError& e) {
+    ui::Shell().ShowMessageBox("Błąd zapisu pliku!", what + folder.string(), WorkTablesFailure(e, folder), true);
+  } catch (const std::exception& e) {
+    ui::Shell().ShowMessageBox("Błąd zapisu pliku!", what + folder.string(), std::string("Przyczyna: ") + e.what(), true);
+  }
+  return false;
+}
+
 // What an autosave's write away from the window reads and leaves: the work copy's rows and the
 // project tables' held as they stood at the tick, the checkpoint of the work tables under way.
 struct AutosaveWrite {
@@ -1460,16 +1474,7 @@ struct AutosaveWrite {
       }
     }
     if (!checkpoint) return false;
-    try {
-      if (checkpoint->Continue()) return true;
-    } catch (const DatabaseError& e) {
-      // Nothing is lost: the journal keeps every change, and the next checkpoint writes them.
-      sh.ShowMessageBox("Błąd zapisu pliku!", "Tabele robocze nie zostały zapisane do folderu: " + App().WorkDb().Folder().string(),
-                        WorkTablesFailure(e, App().WorkDb().Folder()), true);
-    } catch (const std::exception& e) {
-      sh.ShowMessageBox("Błąd zapisu pliku!", "Tabele robocze nie zostały zapisane do folderu: " + App().WorkDb().Folder().string(),
-                        std::string("Przyczyna: ") + e.what(), true);
-    }
+    if (ContinueCheckpoint(*checkpoint, "Tabele robocze nie zostały zapisane do folderu: ", App().WorkDb().Folder())) return true;
     checkpoint.reset();
     return false;
   }
@@ -1513,6 +1518,18 @@ bool StartAutosave(const fs::path& target) {
     job->spare = std::move(p.LayerState<FileRowsOfLastSave>().rows);
   }
   return writer.Start(sh, {.away = [job] { job->Away(); }, .back = [job] { return job->Back(); }});
+}
+
+bool StartCheckpointAway(Program& p, tables::Database& db) {
+  ui::ShellServices& sh = ui::Shell();
+  if (!sh.CanHandBack()) return false;
+  BackgroundWrite& writer = p.LayerState<BackgroundWrite>();
+  if (writer.Busy()) return true;
+  const std::shared_ptr<tables::BackgroundCheckpoint> job = db.StartBackgroundCheckpoint();
+  if (!job) return true;
+  const fs::path folder = db.Folder();
+  return writer.Start(sh, {.away = [job] { job->RunAway(); },
+                           .back = [job, folder] { return ContinueCheckpoint(*job, "Tabele nie zostały zapisane do folderu: ", folder); }});
 }
 
 void WaitForBackgroundWrite() { App().LayerState<BackgroundWrite>().Wait(); }

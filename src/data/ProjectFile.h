@@ -16,9 +16,12 @@
 
 namespace tables {
 struct ParadoxData;
+class Database;
 }
 
 namespace data {
+
+class Program;
 
 // ---- reading -----------------------------------------------------------------------------------
 
@@ -96,8 +99,13 @@ enum class SaveEnd { Written, NotWritten, WorkTablesNotWritten };
 // the header rows are committed and the rows held as they stand. False when the last tick's write
 // is still under way (nothing is started) or the work tables could not be written (the user told).
 bool StartAutosave(const std::filesystem::path& target);
-// Ends the autosave's write under way, here; nothing when none is. Commands that replace or
-// write the work tables or the files call it first.
+// The checkpoint a folder's journal asks for after a commit (tables::Session::CheckpointStarter),
+// written away from the window's thread by the autosave's writer. False where the shell hands
+// nothing back (without windows): the session checkpoints at once. True when it started, when it
+// was done already, and while the writer is busy (the next commit asks again).
+bool StartCheckpointAway(Program& p, tables::Database& db);
+// Ends the autosave's or checkpoint's write under way, here; nothing when none is. Commands that
+// replace or write the work tables or the files call it first.
 void WaitForBackgroundWrite();
 bool BackgroundWriteRunning();
 // SaveWorkCopyToFile, telling how it ended.

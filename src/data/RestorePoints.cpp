@@ -1,9 +1,13 @@
 #include "data/RestorePoints.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -16,7 +20,6 @@
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
-#include "platform/tables/JournalFormat.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
@@ -120,76 +123,41 @@ void EmptyFolder(const fs::path& folder) {
   if (ec) Fail("Nie można odczytać folderu " + folder.string() + ": " + ec.message());
 }
 
-// A point file's checksum: the CRC-32 of the CRC-32s of its 4 MB pieces, so that a file is checked
-// a piece at a time as it is read.
-constexpr size_t kCrcPiece = size_t{4} << 20;
-
-uint32_t PieceCrc(const char* p, size_t n) { return tables::JournalCrc32(reinterpret_cast<const uint8_t*>(p), n); }
-
-uint32_t Crc(const std::vector<uint32_t>& pieces) {
-  return tables::JournalCrc32(reinterpret_cast<const uint8_t*>(pieces.data()), pieces.size() * sizeof(uint32_t));
+// The identity, size and change time of the file at `path`; false when it cannot be read.
+bool Stamp(const fs::path& path, TPointFile& file) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  file.Device = static_cast<uint64_t>(st.st_dev);
+  file.Inode = static_cast<uint64_t>(st.st_ino);
+  file.Size = static_cast<uint64_t>(st.st_size);
+  file.Seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+  file.Nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  return true;
 }
 
-// The size and checksum of the file open at `fd`, read a piece at a time into `buffer`.
-TPointFile Checksum(int fd, char* buffer, const fs::path& path) {
-  TPointFile file{path.filename().string()};
-  std::vector<uint32_t> pieces;
-  for (;;) {
-    size_t filled = 0;
-    while (filled < kCrcPiece) {
-      const ssize_t got = ::pread(fd, buffer + filled, kCrcPiece - filled, static_cast<off_t>(file.Size + filled));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw files::FileError("Cannot read " + path.string(), errno);
-      if (got == 0) break;
-      filled += static_cast<size_t>(got);
-    }
-    if (filled == 0) break;
-    pieces.push_back(PieceCrc(buffer, filled));
-    file.Size += filled;
-  }
-  file.Crc = Crc(pieces);
-  return file;
-}
-
-int OpenToRead(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw files::FileError("Cannot open " + path.string(), errno);
-  return fd;
-}
-
-struct Closer {
-  int fd;
-  ~Closer() { ::close(fd); }
-};
-
-// A work table's file copied into the point (by the kernel, or a reflink where the file system
-// has them), written beside and renamed into place so that a point never holds half a table; not
-// flushed, as the point serves this session only. Its checksum is of the bytes read again from the
-// table's file: a file another program changed meanwhile gives a point that is refused, never one
-// restored unseen.
-TPointFile CopyIntoPoint(const fs::path& from, const fs::path& to) {
-  TPointFile file;
+// A table's held rows written into the point as a table file, written beside and renamed into
+// place so that a point never holds half a table; not flushed, as the point serves this session
+// only. The file is given a change time a second before the write, which no later write gives
+// it: a file another program wrote into since is told by its time, whatever the clock's tick.
+void WritePointFile(const tables::Table::HeldRows& held, const fs::path& to, TPointFile& file) {
   try {
     files::UnflushedReplacement out(to);
-    const int in = OpenToRead(from);
-    const Closer closer{in};
-    files::CopyContent(in, out.Fd(), from, to);
-    std::unique_ptr<char[]> buffer(new char[kCrcPiece]);
-    file = Checksum(in, buffer.get(), to);
+    tables::ParadoxWriteOptions o;
+    o.autoIncValue = held.autoInc;
+    o.tableName = to.stem().string();
+    o.recordCodePage = held.codePage;
+    tables::EncodeParadoxTo(held.schema, held.rows.Rows(), o,
+                            [&](const uint8_t* bytes, size_t n) { files::WriteAll(out.Fd(), bytes, n); });
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec - 1, now.tv_nsec}};
+    if (::futimens(out.Fd(), times) != 0) throw files::FileError("Cannot set the time of " + to.string(), errno);
     out.Commit();
+    if (!Stamp(to, file)) throw files::FileError("Cannot read " + to.string(), errno);
+    file.Written = true;
   } catch (const files::FileError& e) {
-    Fail("Nie można skopiować pliku " + from.string() + " do folderu " + to.parent_path().string() + ": " +
-         files::FailureReason(e.Code()));
+    Fail("Nie można zapisać pliku " + to.string() + ": " + files::FailureReason(e.Code()));
   }
-  return file;
-}
-
-// The size and checksum of the file at `path`; raises files::FileError.
-TPointFile FileChecksum(const fs::path& path) {
-  const int fd = OpenToRead(path);
-  const Closer closer{fd};
-  std::unique_ptr<char[]> buffer(new char[kCrcPiece]);
-  return Checksum(fd, buffer.get(), path);
 }
 
 fs::path FindPointFile(const fs::path& folder, const TPointFile& file) {
@@ -198,77 +166,37 @@ fs::path FindPointFile(const fs::path& folder, const TPointFile& file) {
   return *found;
 }
 
-[[noreturn]] void PointFileChanged(const fs::path& found) {
-  Fail("Plik " + found.string() + " został zmieniony po zapisaniu punktu przywracania");
-}
-
-// A point's file of a table not read back refused as a read would refuse it: the point stays
-// whole or is refused whichever of its tables an undo reads.
+// A point's file refused when it is not the file the point wrote, as it wrote it.
 void CheckPointFile(const fs::path& folder, const TPointFile& file) {
+  if (!file.Written) return;
   const fs::path found = FindPointFile(folder, file);
-  try {
-    const TPointFile now = FileChecksum(found);
-    if (now.Size != file.Size || now.Crc != file.Crc) PointFileChanged(found);
-  } catch (const files::FileError& e) {
-    Fail("Nie można odczytać pliku " + found.string() + ": " + files::FailureReason(e.Code()));
-  }
+  TPointFile now;
+  if (!Stamp(found, now)) Fail("Nie można odczytać pliku " + found.string() + ": " + files::FailureReason(errno));
+  if (now.Device != file.Device || now.Inode != file.Inode || now.Size != file.Size || now.Seconds != file.Seconds ||
+      now.Nanoseconds != file.Nanoseconds)
+    Fail("Plik " + found.string() + " został zmieniony po zapisaniu punktu przywracania");
 }
 
-// A point's table read once, refused unless the bytes read are what the point wrote into the file:
-// its rows are made of the very bytes checked.
-tables::ParadoxData ReadPointFile(const fs::path& folder, const TPointFile& file) {
-  const fs::path found = FindPointFile(folder, file);
-  const auto check = [&](const uint8_t* bytes, size_t size) {
-    std::vector<uint32_t> pieces;
-    for (size_t at = 0; at < size; at += kCrcPiece)
-      pieces.push_back(PieceCrc(reinterpret_cast<const char*>(bytes) + at, std::min(kCrcPiece, size - at)));
-    if (size != file.Size || Crc(pieces) != file.Crc) PointFileChanged(found);
-  };
-  try {
-    const int fd = OpenToRead(found);
-    const Closer closer{fd};
-    // One byte more than the point wrote: a file that grew since reads as changed.
-    return tables::ReadCheckedParadoxFile(fd, static_cast<size_t>(file.Size) + 1, found.string(), check);
-  } catch (const files::FileError& e) {
-    Fail("Nie można odczytać pliku " + found.string() + ": " + files::FailureReason(e.Code()));
-  }
-}
-
-// The loaded table `file` was written from, named as it stands: its rows are the file's while it
-// keeps them. Only a table in 1250 whose rows are all in its file: a restore recodes another page
-// and a table the checkpoint could not write holds rows its file lacks.
-void NoteTable(const tables::Table* t, TPointFile& file) {
-  file.TableSerial = 0;
-  if (!t || t->Dirty() || t->CodePage() != 1250) return;
-  file.TableSerial = t->Serial();
-  file.TableChanges = t->ChangeCount();
-  file.CodePage = t->CodePage();
-  file.AutoInc = t->AutoIncValue();
-}
-
-// Whether the table still holds the rows `file` was written from, and its own file the point's
-// bytes: another program's write into the work table's file is undone by reading the table back
-// (and writing it), as a changed table is.
-bool HoldsPointRows(const tables::Table& t, const TPointFile& file, const fs::path& tableFile) {
-  if (file.TableSerial == 0 || t.Serial() != file.TableSerial || t.ChangeCount() != file.TableChanges ||
-      t.CodePage() != file.CodePage || t.AutoIncValue() != file.AutoInc)
-    return false;
-  try {
-    const TPointFile now = FileChecksum(tableFile);
-    return now.Size == file.Size && now.Crc == file.Crc;
-  } catch (const files::FileError&) {
-    return false;
-  }
-}
-
-// A table as it stood before a restore: its rows (handed back by the replacement), counter and
-// code page.
-struct KeptTable {
-  tables::Table* table;
+// Copies of held rows, for a table that takes them whole.
+std::vector<tables::RecordPtr> CopiesOf(const tables::Table::HeldRows& held) {
+  const size_t size = held.schema.RecordSize();
   std::vector<tables::RecordPtr> rows;
-  int32_t autoInc;
-  uint16_t codePage;
-};
+  rows.reserve(held.rows.size());
+  for (const uint8_t* row : held.rows.Rows()) {
+    rows.emplace_back(new uint8_t[size]);
+    std::memcpy(rows.back().get(), row, size);
+  }
+  return rows;
+}
+
+// The held rows put into the table: changed rows alone when they can be journalled, else the
+// whole table, which the checkpoint that commits the action writes. A table whose file another
+// program changed is written whole: the journal's changes apply to the file as this program left
+// it.
+void PutRows(tables::Database& work, tables::Table& t, const tables::Table::HeldRows& held) {
+  if (work.FileAsLeft(t.FileName()) && t.Restore(held)) return;
+  t.ReplaceContents(CopiesOf(held), held.autoInc, held.codePage);
+}
 
 // Where a cursor of a restored table stood: its row (npos: none) and whether it was at an end.
 struct CursorPlace {
@@ -277,10 +205,10 @@ struct CursorPlace {
   bool bof, eof;
 };
 
-std::vector<CursorPlace> CursorPlaces(const std::vector<KeptTable>& kept) {
+std::vector<CursorPlace> CursorPlaces(const std::vector<tables::Table*>& tables) {
   std::vector<CursorPlace> places;
-  for (const KeptTable& k : kept)
-    for (tables::Cursor* c : k.table->Cursors())
+  for (const tables::Table* t : tables)
+    for (tables::Cursor* c : t->Cursors())
       if (c->Active()) places.push_back({c, c->RowIndex(), c->Bof(), c->Eof()});
   return places;
 }
@@ -352,10 +280,14 @@ fs::path RestoreSlotFolder(const Program& p, int slot) {
   return p.DataFolder / (std::string(kRestoreFolderBase) + std::to_string(slot));
 }
 
-TPointFiles SaveRestorePointFiles(Program& p, const fs::path& folder) {
+TPointFiles HoldRestorePoint(Program& p, const fs::path& folder) {
   tables::Database& work = p.WorkDb();
-  // Everything the tables hold reaches their files first: the copies then hold all of it.
-  work.Checkpoint();
+  // What the tables hold is on disk first, the tables the journal leaves out too.
+  try {
+    work.WriteUnjournalled();
+  } catch (const std::exception& e) {
+    Fail("Nie można zapisać tabel roboczych: " + std::string(e.what()));
+  }
   std::vector<std::string> names;
   uintmax_t bytes = 0;  // about what the point takes: its tables' files are of its size
   for (const std::string& name : RestorePointTables()) {
@@ -367,38 +299,49 @@ TPointFiles SaveRestorePointFiles(Program& p, const fs::path& folder) {
     bytes += fs::file_size(work.PathOf(name), ec);
     names.push_back(name);
   }
-  TPointFiles written;
+  EmptyFolder(folder);
+  std::error_code ec;
+  const fs::space_info space = fs::space(folder, ec);
+  if (!ec && space.available < bytes) Fail("Brak miejsca na dysku na punkt przywracania w folderze " + folder.string());
+  TPointFiles held;
+  for (const std::string& name : names) {
+    tables::Table& t = work.OpenTable(name);
+    TPointFile file;
+    file.Name = work.PathOf(name).filename().string();
+    file.Rows = std::make_shared<const tables::Table::HeldRows>(t.HoldRows());
+    held.push_back(std::move(file));
+  }
+  return held;
+}
+
+void WriteRestorePointFiles(const fs::path& folder, TPointFiles& files) {
+  size_t done = 0;
   try {
-    EmptyFolder(folder);
-    std::error_code ec;
-    const fs::space_info space = fs::space(folder, ec);
-    if (!ec && space.available < bytes)
-      Fail("Brak miejsca na dysku na punkt przywracania w folderze " + folder.string());
-    // Copies, not links: a write into a point's file reaches no work table, nor the other way.
-    for (const std::string& name : names) {
-      const fs::path from = work.PathOf(name);
-      written.push_back(CopyIntoPoint(from, folder / from.filename()));
-      NoteTable(work.Loaded(name), written.back());
+    for (; done < files.size(); ++done) {
+      TPointFile& file = files[done];
+      WritePointFile(*file.Rows, folder / file.Name, file);
     }
   } catch (...) {
     std::error_code ec;
-    for (const TPointFile& f : written) fs::remove(folder / f.Name, ec);
+    for (size_t i = 0; i < done; ++i) {
+      fs::remove(folder / files[i].Name, ec);
+      files[i].Written = false;
+    }
     throw;
   }
-  return written;
 }
 
-void RestoreRestorePointFiles(Program& p, const fs::path& folder, TPointFiles& files) {
+TPointFiles SaveRestorePointFiles(Program& p, const fs::path& folder) {
+  TPointFiles files = HoldRestorePoint(p, folder);
+  WriteRestorePointFiles(folder, files);
+  return files;
+}
+
+void RestoreRestorePointFiles(Program& p, const fs::path& folder, const TPointFiles& files) {
   tables::Database& work = p.WorkDb();
-  // A table of the point: read (data), or still holding the point's rows (kept).
-  struct Read {
-    tables::Table* table;
-    TPointFile* file;
-    bool kept;
-    tables::ParadoxData data;
-  };
-  // Every file is read and checked before any table changes.
-  std::vector<Read> reads;
+  // Every file is checked and every table found before any table changes.
+  std::vector<tables::Table*> tables;
+  std::vector<const TPointFile*> points;
   for (const std::string& name : RestorePointTables()) {
     const auto file = std::find_if(files.begin(), files.end(), [&](const TPointFile& f) {
       return text::EqualsIgnoreCase(f.Name, name);
@@ -407,55 +350,61 @@ void RestoreRestorePointFiles(Program& p, const fs::path& folder, TPointFiles& f
       if (RequiredTable(name)) Fail("Punkt przywracania jest niepełny: brak pliku " + (folder / name).string());
       continue;
     }
-    if (tables::Table* loaded = work.Loaded(name); loaded && HoldsPointRows(*loaded, *file, work.PathOf(name))) {
-      CheckPointFile(folder, *file);
-      reads.push_back({loaded, &*file, true, {}});
-      continue;
-    }
-    tables::ParadoxData d = ReadPointFile(folder, *file);
-    if (!work.Exists(name)) continue;
+    CheckPointFile(folder, *file);
+    if (!work.Exists(name) || !file->Rows) continue;
     tables::Table& t = work.OpenTable(name);
-    if (!d.schema.SameLayout(t.Schema()))
+    if (!file->Rows->schema.SameLayout(t.Schema()))
       Fail("Tabela " + (folder / file->Name).string() + " ma inny układ niż tabela robocza.");
-    reads.push_back({&t, &*file, false, std::move(d)});
+    tables.push_back(&t);
+    points.push_back(&*file);
   }
-  // What the tables and their cursors were, so that a failed restore changes nothing.
-  std::vector<KeptTable> kept;
-  for (const Read& r : reads) kept.push_back({r.table, {}, r.table->AutoIncValue(), r.table->CodePage()});
-  const std::vector<CursorPlace> places = CursorPlaces(kept);
-  size_t replaced = 0;
+  // Whatever an earlier action left uncommitted goes first: a restore that fails drops its own
+  // entries alone.
+  try {
+    work.Commit();
+  } catch (const std::exception& e) {
+    Fail("Nie można zapisać tabel roboczych: " + std::string(e.what()));
+  }
+  // The tables and their cursors as they are, so that a failed restore changes nothing.
+  std::vector<tables::Table::HeldRows> before;
+  for (tables::Table* t : tables) before.push_back(t->HoldRows());
+  const std::vector<CursorPlace> places = CursorPlaces(tables);
+  const uint64_t journalBefore = work.JournalSize();
+  size_t put = 0;
   tables::Session::ActionScope action(p.Session);
   try {
-    for (; replaced < reads.size(); ++replaced) {
-      Read& r = reads[replaced];
-      if (r.kept) {
-        r.table->TellCursorsReplaced();
-        continue;
-      }
-      kept[replaced].rows =
-          r.table->ReplaceContents(std::move(r.data.records), r.data.info.autoIncValue,
-                                   static_cast<uint16_t>(text::TextCodePage(r.data.info.codePage)));
-    }
-    // Committed here rather than when the action ends, so that a failure reaches the caller.
-    work.Checkpoint();
+    for (; put < tables.size(); ++put) PutRows(work, *tables[put], *points[put]->Rows);
+    // Committed here rather than when the action ends, so that a failure reaches the caller; the
+    // tables the journal leaves out are written with it.
+    work.Commit();
+    work.WriteUnjournalled();
   } catch (const std::exception& e) {
-    // A full disk in the middle of the checkpoint: the tables and cursors go back as they were,
-    // and the files with them, so that a later save or undo keeps the user's state, not the point.
+    // A full disk in the middle of the commit: the tables and cursors go back as they were, and
+    // the files with them, so that a later save or undo keeps the user's state, not the point.
     std::string why = "Nie można zapisać tabel roboczych: " + std::string(e.what());
-    for (size_t i = 0; i < replaced; ++i)
-      if (!reads[i].kept) kept[i].table->ReplaceContents(std::move(kept[i].rows), kept[i].autoInc, kept[i].codePage);
+    for (size_t i = 0; i <= put && i < tables.size(); ++i) {
+      try {
+        PutRows(work, *tables[i], before[i]);
+      } catch (const std::exception& again) {
+        why += "; " + std::string(again.what());
+      }
+    }
     PutCursorsBack(places);
-    try {
-      work.Checkpoint();
-    } catch (const std::exception& again) {
-      // The tables stay marked changed: the next action's checkpoint writes them.
-      why += "; nie można też zapisać ich poprzedniej zawartości: " + std::string(again.what());
+    if (work.JournalSize() == journalBefore) {
+      // Nothing of the restore went into the journal's file: its entries and the ones putting
+      // the tables back go together.
+      work.DropUnwritten();
+    } else {
+      try {
+        work.Commit();
+        work.WriteUnjournalled();
+      } catch (const std::exception& again) {
+        // The tables stay marked changed: the next action's commit or checkpoint writes them.
+        why += "; nie można też zapisać ich poprzedniej zawartości: " + std::string(again.what());
+      }
     }
     Fail(why);
   }
-  // The tables now hold the point's rows, as the checkpoint wrote them.
-  for (const Read& r : reads)
-    if (!r.kept) NoteTable(r.table, *r.file);
 }
 
 }  // namespace data

@@ -1,19 +1,26 @@
 #pragma once
-// Restore points: whole copies of the project's work tables in nine folders used as a ring, for
-// undo and redo. A point's files are copies of the work tables' files taken after a checkpoint,
-// files of their own (not links): nothing written into a work table's file reaches a point, nor
-// the other way. What each file held is kept with the history, and a point whose file changed
-// since (another program wrote into it) is refused, not restored. A restore reads the point's tables back into the loaded tables as one rewrite (a
-// table whose rows have not changed since the point was written, and whose file still holds the
-// point's bytes, is left as it is), which
-// the table engine commits with one checkpoint, so that a crash leaves either the state before or
-// the whole point, and a checkpoint that fails puts the tables and their cursors back as they were.
+// Restore points: the project's work tables as they stood, in nine slots used as a ring, for undo
+// and redo. A point holds each table's rows in memory as they were (a copy-on-write hold: a row
+// changed since is copied first, so the point costs only the rows changed after it) and keeps a
+// copy of each table in a file of its own in the slot's folder (not a link: nothing written into
+// a work table's file reaches a point, nor the other way). What each file was when written is kept
+// with the history, and a point whose file changed since (another program wrote into it, put
+// another file over it, removed it) is refused, not restored. A restore puts the point's rows back
+// into the loaded tables as one action: each row that differs is journalled as a change of its
+// own, so that a few rows changed in a large table cost a few rows (a table whose file changed
+// unseen, or whose counter the journal cannot bring back, is rewritten by the checkpoint that
+// then commits the action). The action is committed before the restore returns, so that a crash
+// leaves either the state before or the whole point; a commit that fails puts the tables and
+// their cursors back as they were.
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/tables/Table.h"
 
 namespace data {
 
@@ -23,17 +30,16 @@ inline constexpr int kRestoreSlots = 9;
 // The slots' folders under the data folder: PUNKT1 .. PUNKT9.
 inline constexpr std::string_view kRestoreFolderBase = "PUNKT";
 
-// A file of a point as it was written: its name, size and checksum, and the loaded table whose
-// rows it holds as they stood then: the table (0: none loaded), its change count, code page and
-// counter. A table that is still those rows, its file still the point's bytes, is not read back.
+// A table of a point: its file as written (name, identity, size and change time, which any later
+// write into the file moves) and its rows as they stood, held for as long as the point lives.
 struct TPointFile {
   std::string Name;
-  uint64_t Size = 0;
-  uint32_t Crc = 0;
-  uint64_t TableSerial = 0;
-  uint64_t TableChanges = 0;
-  uint16_t CodePage = 0;
-  int32_t AutoInc = 0;
+  // False while the file is being written away from the window's thread, and when that write
+  // failed: the point's rows are then in memory alone, and no file is checked.
+  bool Written = false;
+  uint64_t Device = 0, Inode = 0, Size = 0;
+  int64_t Seconds = 0, Nanoseconds = 0;
+  std::shared_ptr<const tables::Table::HeldRows> Rows;
 };
 using TPointFiles = std::vector<TPointFile>;
 
@@ -90,16 +96,21 @@ TRememberedRows RememberRows(Program& p);
 // found; after the last row when the row is gone).
 void RelocateRememberedRows(Program& p, const TRememberedRows& rows);
 
-// The work tables checkpointed, and every table of the point copied into `folder` (after a check
-// that its disk has room), whose old contents go; returns what the files hold. Raises std::runtime_error with a Polish message; the folder is then left empty.
+// Every table of the point held as it stands and written into `folder` (after a check that its
+// disk has room), whose old contents go; returns what the point holds. Raises std::runtime_error
+// with a Polish message; the folder is then left empty.
 TPointFiles SaveRestorePointFiles(Program& p, const std::filesystem::path& folder);
-// The point in `folder`, written as `files` tells, read whole (a table that still holds the point's
-// rows is not read: its cursors are told as if it were), then put into the loaded work tables as
-// one action; `files` then names the tables as restored. Raises std::runtime_error with a Polish message before any table changed when a
-// file is missing, changed since it was written, damaged or of another layout, and when the tables
-// cannot be written, after they, their cursors and (disk permitting) their files were put back as
-// they were.
-void RestoreRestorePointFiles(Program& p, const std::filesystem::path& folder, TPointFiles& files);
+// The same in two halves: the tables held, the folder emptied and its room checked (on the
+// window's thread), then the files written, on any thread (nothing of the program is used). Both
+// raise as SaveRestorePointFiles does; a write that fails leaves the folder empty.
+TPointFiles HoldRestorePoint(Program& p, const std::filesystem::path& folder);
+void WriteRestorePointFiles(const std::filesystem::path& folder, TPointFiles& files);
+// The point in `folder`, written as `files` tells, put into the loaded work tables as one action,
+// committed before the call returns. Raises std::runtime_error with a Polish message before any
+// table changed when a file is missing or changed since it was written, or a table is of another
+// layout; and when the tables cannot be written, after they, their cursors and (disk permitting)
+// their files were put back as they were.
+void RestoreRestorePointFiles(Program& p, const std::filesystem::path& folder, const TPointFiles& files);
 
 // The folder of a slot (1..9) under the data folder.
 std::filesystem::path RestoreSlotFolder(const Program& p, int slot);

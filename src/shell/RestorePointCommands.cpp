@@ -1,9 +1,14 @@
 #include "shell/RestorePointCommands.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "data/AuxCursorSet.h"
+#include "data/BackgroundWrite.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RestorePoints.h"
@@ -28,7 +33,56 @@ std::filesystem::path FolderOfPoint(const Program& p, int32_t n) {
 // What the files of point n were written as.
 data::TPointFiles& FilesOfPoint(Program& p, int32_t n) { return p.Restore.Files[data::RestorePointSlot(n) - 1]; }
 
-void SavePoint(Program& p, int32_t n) { FilesOfPoint(p, n) = data::SaveRestorePointFiles(p, FolderOfPoint(p, n)); }
+void SavePoint(Program& p, int32_t n) {
+  p.PointWrites->Wait();
+  FilesOfPoint(p, n) = data::SaveRestorePointFiles(p, FolderOfPoint(p, n));
+}
+
+// Point n saved with its files written away from the window's thread: an undo that keeps the
+// unsaved changes as the newest point waits for no disk. Its rows are held at once; its files'
+// record joins the history when they are written (a restore waits for them). Written here, and
+// raising here, where the shell cannot hand work back. A write that fails away leaves the point
+// in memory alone.
+void SavePointAway(Program& p, int32_t n) {
+  p.PointWrites->Wait();
+  struct Job {
+    std::filesystem::path folder;
+    data::TPointFiles files;
+    std::exception_ptr failure;
+    bool ended = false;
+  };
+  auto job = std::make_shared<Job>();
+  job->folder = FolderOfPoint(p, n);
+  job->files = data::HoldRestorePoint(p, job->folder);
+  FilesOfPoint(p, n) = job->files;
+  data::BackgroundWrite::Parts parts;
+  parts.away = [job] {
+    try {
+      data::WriteRestorePointFiles(job->folder, job->files);
+    } catch (...) {
+      job->failure = std::current_exception();
+    }
+  };
+  parts.back = [job, &p, n] {
+    job->ended = true;
+    // The history may have moved on meanwhile (emptied, the slot taken by another point).
+    data::TPointFiles& now = FilesOfPoint(p, n);
+    const bool same = now.size() == job->files.size() &&
+                      std::equal(now.begin(), now.end(), job->files.begin(),
+                                 [](const data::TPointFile& a, const data::TPointFile& b) { return a.Rows == b.Rows; });
+    if (same && !job->failure) now = job->files;
+    if (job->failure && ui::Shell().CanHandBack()) {
+      try {
+        std::rethrow_exception(job->failure);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "Restore point %d: %s\n", n, e.what());
+      }
+    }
+    return false;
+  };
+  p.PointWrites->Start(ui::Shell(), std::move(parts));
+  if (job->ended && job->failure) std::rethrow_exception(job->failure);
+}
 
 // The notice shown while a point is written or read; hidden however the work ends.
 class PointNotice {
@@ -94,7 +148,9 @@ bool RunRestore(Program& p, const data::TRestoreHistory& before, const data::TRe
     PointNotice notice("Odtworzenie punktu przywracania nr " + std::to_string(step.restore));
     data::BusyScope busy(p);
     rows = data::RememberRows(p);
-    if (step.saveAs > 0) SavePoint(p, step.saveAs);
+    // The files of the point restored are all written.
+    p.PointWrites->Wait();
+    if (step.saveAs > 0) SavePointAway(p, step.saveAs);
     data::RestoreRestorePointFiles(p, FolderOfPoint(p, step.restore), FilesOfPoint(p, step.restore));
   } catch (const std::exception& e) {
     // The restore is all or nothing: the tables, their cursors and the history are as before.

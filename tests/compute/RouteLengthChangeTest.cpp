@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "compute/RouteChangeReport.h"
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLengthChange.h"
+#include "compute/RowWrite.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
 #include "data/RouteEditState.h"
@@ -244,6 +246,89 @@ TEST_F(RouteLengthChangeTest, ARunawayShiftStopsWithALoggedBoxAndKeepsWhatItShif
   EXPECT_NEAR(Row("D")->Num("Mb"), 32, 1e-9);
   EXPECT_NEAR(Row("E")->Num("Mb"), 41, 1e-9);
   EXPECT_NEAR(Row("C")->Num("Mb"), 21, 1e-9);
+}
+
+// A shifted node takes its move, keys, direction and deflection in one post: the row holds, to the
+// bit, what the move posted first and the direction and deflection computed on the moved row after
+// it leave. Each case shifts one profile by the shift under test and a twin by that sequence, on a
+// bent route, from its first, a middle and its last node, growing (from the end back) and
+// shrinking (forward), in the linear and the spatial model.
+TEST_F(RouteLengthChangeTest, AShiftPostsEachNodeOnceWithWhatThreePostsWouldLeave) {
+  const struct {
+    const char* from;
+    bool growing, spatial;
+    double dx, dy, difference;
+  } cases[] = {
+      {"G1", true, false, 1.5, -0.25, 1.55},  {"G3", true, false, 0.3, 0.7, 0.76},
+      {"G5", true, false, 2, 0, 2},           {"G3", false, false, -0.4, -0.1, -0.41},
+      {"G2", false, false, -1, 0.2, -1.0198}, {"G3", true, true, 0, 0, 0.5},
+      {"G1", false, true, 0, 0, -0.125},
+  };
+  const std::vector<Node> route = {{"G1", 0, 0}, {"G2", 10, 0}, {"G3", 20, 5}, {"G4", 25, 15}, {"G5", 40, 15.5}};
+  auto named = [](const std::string& tag, int k) { return tag + "." + std::to_string(k); };
+  auto shift = [&](int k, const char* from, bool growing, bool spatial, double dx, double dy, double difference,
+                   bool underTest) {
+    std::vector<Node> nodes = route;
+    for (Node& n : nodes) n.name = named(n.name, k);
+    AddProfile(1, k, 0, 0);
+    AddRouteAt(1, k, 0, 0, nodes);
+    Select(1, k);
+    P().CarryOver.RouteModelSpatial = spatial;
+    AtNode(named(from, k));
+    tables::Cursor& c = DP().TrasaPom;
+    const long double start = c.FieldByName("Mb").AsFloat();
+    if (underTest) {
+      posts.clear();
+      if (growing)
+        ASSERT_TRUE(compute::ShiftRouteTailFromEnd(P(), shell, 100, start, dx, dy, difference));
+      else
+        ASSERT_TRUE(compute::ShiftRouteTailFromStart(P(), shell, 100, start, dx, dy, difference));
+      EXPECT_EQ(FirstPosts().size(), posts.size()) << from;
+      return;
+    }
+    auto one = [&] {
+      const long double mb = c.FieldByName("Mb").AsFloat();
+      std::vector<compute::FieldValue> values;
+      if (!spatial) {
+        compute::Add(values, f::X, static_cast<double>(c.Fields(f::X).AsFloat() + static_cast<long double>(dx)));
+        compute::Add(values, f::Y, static_cast<double>(c.Fields(f::Y).AsFloat() + static_cast<long double>(dy)));
+        if (mb > start) {
+          compute::Add(values, f::OtherEnd(f::X),
+                       static_cast<double>(c.Fields(f::OtherEnd(f::X)).AsFloat() + static_cast<long double>(dx)));
+          compute::Add(values, f::OtherEnd(f::Y),
+                       static_cast<double>(c.Fields(f::OtherEnd(f::Y)).AsFloat() + static_cast<long double>(dy)));
+        }
+      }
+      const double shifted = static_cast<double>(mb + static_cast<long double>(difference));
+      compute::Add(values, f::Mb, shifted);
+      compute::Add(values, f::PZ, int64_t(compute::ChainageKeyOf(shifted)));
+      compute::Add(values, f::ODC,
+                   int64_t(compute::ChainageKeyOf(static_cast<long double>(shifted) - c.Fields(f::Odl).AsFloat())));
+      compute::WriteRow(c, values);
+      compute::ComputeSegmentAzimuth(DP());
+      compute::ComputeDeflectionAngle(DP());
+    };
+    if (growing)
+      for (c.Last(); !c.Bof() && c.FieldByName("Mb").AsFloat() >= start; c.Prior()) one();
+    else
+      for (; !c.Eof(); c.Next()) one();
+  };
+  int k = 1;
+  for (const auto& t : cases) {
+    const int tested = ++k, twin = ++k;
+    shift(tested, t.from, t.growing, t.spatial, t.dx, t.dy, t.difference, true);
+    shift(twin, t.from, t.growing, t.spatial, t.dx, t.dy, t.difference, false);
+    for (const Node& n : route)
+      for (const char* field : {"Mb", "X", "Y", "OX", "OY", "Az", "Kt", "Odl"}) {
+        const double a = Row(named(n.name, tested))->Num(field), b = Row(named(n.name, twin))->Num(field);
+        EXPECT_TRUE(std::memcmp(&a, &b, sizeof a) == 0)
+            << t.from << (t.growing ? " growing" : " shrinking") << (t.spatial ? " spatial " : " ") << n.name << " "
+            << field << ": " << std::setprecision(17) << a << " and " << b;
+      }
+    for (const Node& n : route)
+      for (const char* field : {"PZ", "ODC"})
+        EXPECT_EQ(Row(named(n.name, tested))->Int(field), Row(named(n.name, twin))->Int(field)) << t.from << n.name << field;
+  }
 }
 
 TEST_F(RouteLengthChangeTest, TheInProgressFlagStaysSetOnlyForTheExceptionHook) {

@@ -1329,5 +1329,70 @@ TEST_F(BackgroundAutosaveTest, AFailedWriteIsToldAndKeepsEveryChange) {
   }
 }
 
+// The checkpoint the work tables' journal asks for when an edit's commit takes it past its limit
+// (made small here) is written by the autosave's writer while the user goes on editing: every
+// edit reaches the folder a start after a kill finds, a failed step is told once and keeps every
+// change, and without a window loop to hand back to, the commit checkpoints at once as before.
+TEST_F(BackgroundAutosaveTest, TheCheckpointAnEditForcesIsWrittenAwayFromTheWindow) {
+  data::Program& p = P();
+  tables::Database& work = p.WorkDb();
+  work.Checkpoint();
+  EditRoute(1);
+  const uint64_t edit = work.JournalSize();
+  ASSERT_GT(edit, 0u);
+  // Past it with the fourth edit; twice it, where the commit checkpoints at once, not before the
+  // eighth.
+  work.SetAutoCheckpointBytes(edit * 7 / 2);
+  // The renames of the write: the work tables' files beside them, then into place; counted by the
+  // first case.
+  uint64_t renames = 0;
+  constexpr uint64_t kLast = ~uint64_t{0};
+  struct Case {
+    const char* name;
+    bool handingBack;
+    uint64_t failingRename;  // 0: none
+  };
+  for (const Case c : {Case{"away", true, 0}, Case{"a file beside its table fails", true, 1},
+                       Case{"the last file into place fails", true, kLast}, Case{"no window loop", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    shell.SetHandingBack(c.handingBack);
+    shell.ClearCalls();
+    work.Checkpoint();
+    for (int i = 0; i < 3; ++i) EditRoute(1);
+    ASSERT_FALSE(data::BackgroundWriteRunning());
+    std::optional<files::StepProbe> probe;
+    probe.emplace();
+    if (c.failingRename) probe->FailAt(files::Step::Rename, c.failingRename == kLast ? renames : c.failingRename, EIO);
+    EditRoute(2);  // past the limit
+    if (!c.handingBack) {
+      EXPECT_FALSE(data::BackgroundWriteRunning());
+      EXPECT_EQ(work.JournalSize(), 0u);
+      EXPECT_TRUE(AfterAKill(work.Folder()) == Rows(work));
+      continue;
+    }
+    EXPECT_TRUE(data::BackgroundWriteRunning());
+    EXPECT_TRUE(work.BackgroundCheckpointRunning());
+    EXPECT_GT(work.JournalSize(), 0u);
+    EXPECT_FALSE(data::StartAutosave(data::AutosavePath())) << "the tick waits for the write under way";
+    EditRoute(3);
+    shell.RunHandedBack(50);
+    EditRoute(4);
+    ASSERT_TRUE(RunUntilWritten());
+    if (c.failingRename) EXPECT_TRUE(probe->Fired());
+    else renames = probe->Count(files::Step::Rename);
+    probe.reset();
+    EXPECT_EQ(Boxes("Błąd zapisu pliku!"), c.failingRename ? 1u : 0u);
+    EXPECT_FALSE(work.BackgroundCheckpointRunning());
+    EXPECT_TRUE(AfterAKill(work.Folder()) == Rows(work));
+    // The next edit goes on as ever; a save writes every table, those the failure left too.
+    EditRoute(5);
+    EXPECT_TRUE(AfterAKill(work.Folder()) == Rows(work));
+    data::WaitForBackgroundWrite();
+    work.Checkpoint();
+    EXPECT_EQ(work.JournalSize(), 0u);
+    EXPECT_TRUE(AfterAKill(work.Folder()) == Rows(work));
+  }
+}
+
 }  // namespace
 }  // namespace datatest

@@ -157,7 +157,41 @@ Table& Database::LoadTable(const std::string& canon, const fs::path& path) {
   Table& ref = *t;
   if (session_ && session_->DerivedTable(canon)) ref.SetJournalled(false);
   tables_[canon] = std::move(t);
+  NoteRead(path);
   return ref;
+}
+
+std::optional<Database::FileStamp> Database::StampOf(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+                   static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
+void Database::NoteRead(const fs::path& path) {
+  const std::string canon = Canon(path.filename().string());
+  if (const auto stamp = StampOf(path)) stamps_[canon] = *stamp;
+  else stamps_.erase(canon);
+}
+
+void Database::NoteWritten(const fs::path& path) {
+  // A second before the write: any later write sets the time it happens at, a time a write in
+  // the same tick of the clock as this one could otherwise leave as it was.
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec - 1, now.tv_nsec}};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+    stamps_.erase(Canon(path.filename().string()));
+    return;
+  }
+  NoteRead(path);
+}
+
+bool Database::FileAsLeft(std::string_view fileName) const {
+  const auto it = stamps_.find(Canon(fileName));
+  if (it == stamps_.end()) return false;
+  const auto now = StampOf(PathOf(fileName));
+  return now && *now == it->second;
 }
 
 Table* Database::Loaded(std::string_view fileName) {
@@ -319,11 +353,15 @@ void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const
   if (runs_.empty()) return;
   auto& open = openUpdates_[&t];
   const bool keyKept = !t.Keyed() || std::memcmp(oldRecord, record, t.KeySize()) == 0;
+  // The row's id after the update, looked up once: a long recomputation posts thousands of rows.
+  std::string id = RowId(t, record, index);
+  auto it = open.end();
   if (keyKept) {
     // The row was updated before in this action, and only by updates since: when this update
     // changes bytes of that entry's runs alone, they take the new values. A replay finds the row by
     // the entry's old key and leaves it as this update does. Otherwise a patch of its own follows.
-    if (auto it = open.find(RowId(t, oldRecord, index)); it != open.end()) {
+    it = open.find(id);
+    if (it != open.end()) {
       OpenUpdate& u = it->second;
       if (CoversRuns(u, runs_)) {
         size_t at = u.runs;
@@ -340,13 +378,14 @@ void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const
   } else {
     // A key change is never folded into an earlier entry (rows moved between them could stand in
     // its way on replay); later updates of the row at its new key are folded into this one.
-    if (auto it = open.find(RowId(t, oldRecord, index)); it != open.end()) {
-      Seal(it->second);
-      open.erase(it);
+    if (auto old = open.find(RowId(t, oldRecord, index)); old != open.end()) {
+      Seal(old->second);
+      open.erase(old);
     }
+    it = open.find(id);
   }
   // A row's later updates fold into its newest entry only.
-  if (auto it = open.find(RowId(t, record, index)); it != open.end()) Seal(it->second);
+  if (it != open.end()) Seal(it->second);
   BeginEntry(t, kPatch);
   const size_t entry = entryStart_;
   PutU32(static_cast<uint32_t>(index));
@@ -360,7 +399,11 @@ void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const
     PutU32(r.length);
     PutBytes(record + r.offset, r.length);
   }
-  open[RowId(t, record, index)] = OpenUpdate{entry, runsAt, static_cast<uint32_t>(runs_.size())};
+  const OpenUpdate update{entry, runsAt, static_cast<uint32_t>(runs_.size())};
+  if (it != open.end())
+    it->second = update;
+  else
+    open.emplace(std::move(id), update);
   EndEntry();  // may write pending_ out, and forget the entry with it
   EntryDone(t);
 }
@@ -523,6 +566,7 @@ void Database::TruncateJournal() {
   files::SyncData(journalFd_);
   flushOwed_ = false;
   journalSize_ = 0;
+  placedBytes_ = 0;
   journalTorn_ = false;
 }
 
@@ -536,6 +580,7 @@ void Database::FinishCheckpoint() {
     const fs::path beside = recordLetsAppend_ ? unplaced_.back() : fs::path(unplaced_.back().string() + kCheckpointSuffix);
     const fs::path target = recordLetsAppend_ ? TargetOfBeside(beside) : unplaced_.back();
     if (files::Rename(beside, target) != 0) IoFail("Nie można zastąpić pliku tabeli", target);
+    NoteWritten(target);
     unplaced_.pop_back();
   }
   files::SyncFolder(folder_);
@@ -555,6 +600,28 @@ void Database::DropKeptJournal() {
   batchBytes_.clear();
   TruncateJournal();
   journalKept_ = false;
+}
+
+void Database::WriteUnjournalled() {
+  if (journalKept_) return;  // no table file is written while the journal is kept
+  for (auto& [canon, t] : tables_) {
+    if (t->Journalled() || !t->Dirty()) continue;
+    // A checkpoint's files still to go into place would go over this one.
+    CompleteBackgroundCheckpoint();
+    FinishCheckpoint();
+    const fs::path target = PathOf(t->FileName());
+    t->WriteFile(target);
+    NoteWritten(target);
+    t->SetClean();
+  }
+}
+
+void Database::DropUnwritten() {
+  pending_.clear();
+  openUpdates_.clear();
+  uncommitted_ = false;
+  rewritten_.clear();
+  batchBytes_.clear();
 }
 
 void Database::Checkpoint() {
@@ -728,6 +795,14 @@ std::shared_ptr<BackgroundCheckpoint> Database::StartBackgroundCheckpoint() {
   return job;
 }
 
+Database::CheckpointDue Database::DueCheckpoint() const {
+  const uint64_t limit = autoCheckpointBytes_;
+  const uint64_t unplaced = journalSize_ - std::min(placedBytes_, journalSize_);
+  if (unplaced > 2 * limit || journalSize_ > 3 * limit) return CheckpointDue::Here;
+  if (unplaced > limit && !running_) return CheckpointDue::Away;
+  return CheckpointDue::No;
+}
+
 void Database::CompleteBackgroundCheckpoint() {
   const std::shared_ptr<BackgroundCheckpoint> job = running_;
   if (!job) return;
@@ -808,6 +883,8 @@ void Database::EndBackgroundCheckpoint(BackgroundCheckpoint& job, std::exception
     job.stage_ = Stage::Ended;
   }
   if (running_.get() == &job) running_.reset();
+  if (!failure || stage == Stage::Placed)
+    for (size_t i = 0; i < (failure ? placed : job.files_.size()); ++i) NoteWritten(job.files_[i].target);
   if (!failure) {
     // In place: the record is done with; the journal is emptied unless entries followed the
     // length the files cover (a power cut that undoes the cut only brings the record back).
@@ -816,9 +893,12 @@ void Database::EndBackgroundCheckpoint(BackgroundCheckpoint& job, std::exception
     recordLetsAppend_ = false;
     const bool alone = recordCoversAll_ && journalSize_ == recordEnd_;
     recordCoversAll_ = true;
+    // Held by the files in place: the journal up to the length they cover, and the record.
+    placedBytes_ = job.covered_ + (recordEnd_ - job.recordAt_);
     if (alone && journalFd_ >= 0) {
       if (files::Truncate(journalFd_, 0) == 0) {
         journalSize_ = 0;
+        placedBytes_ = 0;
         journalTorn_ = false;
       }
     }
@@ -914,7 +994,10 @@ void Session::CommitAction(bool flushLater) {
   if (actionDepth_ > 0) return;
   for (auto& [k, db] : dbs_) {
     db->Commit(flushLater);
-    if (db->JournalSize() > Database::kAutoCheckpointBytes) db->Checkpoint();
+    const Database::CheckpointDue due = db->DueCheckpoint();
+    if (due == Database::CheckpointDue::No) continue;
+    if (due == Database::CheckpointDue::Away && startCheckpoint_ && startCheckpoint_(*db)) continue;
+    db->Checkpoint();
   }
 }
 

@@ -137,6 +137,14 @@ class Database {
   // away; nothing when none is. Throws its failure (the tables then stay to be written).
   void CompleteBackgroundCheckpoint();
   bool BackgroundCheckpointRunning() const { return running_ != nullptr; }
+  // What the journal's growth asks of a commit (Session::CommitAction): a checkpoint away from
+  // this thread once the bytes that no table file in place holds pass AutoCheckpointBytes and
+  // none runs; one here once they pass twice that (the writer cannot keep up, or fails), or the
+  // journal, with the part it keeps after a checkpoint that entries followed, three times.
+  enum class CheckpointDue { No, Away, Here };
+  CheckpointDue DueCheckpoint() const;
+  void SetAutoCheckpointBytes(uint64_t bytes) { autoCheckpointBytes_ = bytes; }
+  uint64_t AutoCheckpointBytes() const { return autoCheckpointBytes_; }
   // A stored row of table t changed (see Session::RowListener).
   void NoteRowChange(const Table& t, const uint8_t* before, const uint8_t* after) const;
   // Checkpoints and forgets loaded tables that no cursor uses (all of them with `force`, which
@@ -159,6 +167,19 @@ class Database {
   // a kept journal no longer applies to them and is emptied. Nothing when none is kept.
   void DropKeptJournal();
 
+  // Writes the changed tables that are not journalled now, each file replaced whole, for a caller
+  // that needs their rows on disk when it returns (they otherwise reach it with the next
+  // checkpoint).
+  void WriteUnjournalled();
+  // The entries of the action under way that never went into the journal's file dropped: an
+  // action given up after its commit failed, its changes put back, leaves the journal as it was.
+  void DropUnwritten();
+  // Whether the table's file is still the one this program last read or wrote, as it left it: no
+  // other program wrote into it, put another file over it or removed it since (told by the
+  // file's identity, size and change time; a file it writes is given a change time of its own,
+  // which any later write moves). False for a file it has no record of.
+  bool FileAsLeft(std::string_view fileName) const;
+
   // Called by tables on every change.
   void LogInsert(Table& t, const uint8_t* record, size_t at);
   void LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const uint8_t* record);
@@ -172,7 +193,7 @@ class Database {
   // 2 the checkpoint recorded in the journal, 3 files renamed into place (journal not yet emptied).
   static inline void (*CheckpointStageHook)(const std::filesystem::path& folder, int stage) = nullptr;
 
-  // Journal size above which a commit also checkpoints.
+  // Journal size above which a commit also checkpoints (DueCheckpoint), unless set otherwise.
   static constexpr uint64_t kAutoCheckpointBytes = 256ull << 20;
   // Inside an action, a table journalled beyond this and beyond half of what a checkpoint would
   // write of every changed table is no longer journalled: the action commits with a checkpoint.
@@ -265,7 +286,24 @@ class Database {
   // its files go into place.
   bool recordLetsAppend_ = false;
   std::shared_ptr<BackgroundCheckpoint> running_;
+  // The journal's leading bytes whose changes the table files in place hold: a background
+  // checkpoint that entries followed leaves them (and its record), to go with the next emptying.
+  uint64_t placedBytes_ = 0;
+  uint64_t autoCheckpointBytes_ = kAutoCheckpointBytes;
   std::vector<std::string> recoveryNotes_;
+  // What each table's file was when this program last read or wrote it (FileAsLeft), by
+  // lower-case file name.
+  struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t seconds = 0, nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  std::map<std::string, FileStamp> stamps_;
+  static std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+  // The file as read: its stamp kept as it is.
+  void NoteRead(const std::filesystem::path& path);
+  // The file as this program wrote it: given a change time no other write gives, then stamped.
+  void NoteWritten(const std::filesystem::path& path);
 };
 
 // Process-wide set of open folders. Tables of one folder are shared by every cursor in it.
@@ -284,7 +322,8 @@ class Session {
   void SetDerivedTable(std::string_view fileName);
   bool DerivedTable(std::string_view canonName) const;
   // Ends an action: commits every folder's journal (unless an ActionScope is still open); with
-  // `flushLater` the commits are written, and FlushCommitted flushes them to disk.
+  // `flushLater` the commits are written, and FlushCommitted flushes them to disk. A journal grown
+  // past its limit is checkpointed (DueCheckpoint), away from this thread where it may be.
   void CommitAction(bool flushLater = false);
   // Flushes every folder's commit written by CommitAction(true); raises the first failure after
   // trying them all.
@@ -307,6 +346,13 @@ class Session {
   // file is none of its own.
   using TableRebuilder = std::function<std::optional<std::string>(const std::filesystem::path& file)>;
   void SetTableRebuilder(TableRebuilder rebuild) { rebuildTable_ = std::move(rebuild); }
+  // Who starts the checkpoint a folder's journal asks for (Database::DueCheckpoint) so that its
+  // files are written away from this thread (StartBackgroundCheckpoint), and runs its parts: true
+  // when it did, or when a write of its own under way lets the next commit ask again; false when
+  // nothing runs away from the tables' thread (no windows to hand back to): CommitAction then
+  // checkpoints at once, as it does without one.
+  using CheckpointStarter = std::function<bool(Database&)>;
+  void SetCheckpointStarter(CheckpointStarter start) { startCheckpoint_ = std::move(start); }
 
   // Who wants to hear of every change of a stored row in any folder: the row before and after
   // (before null: inserted; after null: deleted; both null: the whole table was emptied or
@@ -355,6 +401,7 @@ class Session {
   int actionDepth_ = 0;
   std::function<void(const std::string& failure)> actionEnded_;
   TableRebuilder rebuildTable_;
+  CheckpointStarter startCheckpoint_;
   std::vector<std::string> derived_;  // canonical names
 };
 

@@ -688,6 +688,9 @@ FilePlan PlanFile(const TableSchema& schema, size_t recordCount, const ParadoxWr
   return plan;
 }
 
+
+}  // namespace
+
 // Encodes the table and hands its bytes to `sink` in order: the header, then the blocks a few
 // megabytes at a time, so that a large table is never held twice in memory.
 void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> records,
@@ -807,8 +810,6 @@ void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> 
     }
   }
 }
-
-}  // namespace
 
 uint64_t ParadoxFileSize(const TableSchema& schema, size_t recordCount, const ParadoxWriteOptions& options) {
   return PlanFile(schema, recordCount, options).FileSize();

@@ -96,6 +96,10 @@ void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& sche
                       std::span<const uint8_t* const> records, const ParadoxWriteOptions& options);
 std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* const> records,
                           const ParadoxWriteOptions& options);
+// The bytes WriteParadoxFile writes, handed to `sink` in order a few megabytes at a time, for a
+// caller that writes them where it chooses.
+void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> records,
+                     const ParadoxWriteOptions& options, const std::function<void(const uint8_t*, size_t)>& sink);
 // The size in bytes of the file WriteParadoxFile writes for this many records (throws as it does
 // for a table it cannot write), known before any byte is encoded.
 uint64_t ParadoxFileSize(const TableSchema& schema, size_t recordCount, const ParadoxWriteOptions& options);

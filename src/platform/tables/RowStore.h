@@ -3,16 +3,17 @@
 // within a large table then shifts its neighbours' pointers with one memmove, where a vector of
 // owning pointers moves them one by one.
 //
-// The rows as they stand can be held (Hold) for a reader on another thread, a background write of
-// the table's file: while the hold lives, the store changes no row the hold sees. A row changed in
-// that time is copied first (the copy takes its place in the store), and a row taken out is kept
-// for the hold; they are given back when the last handle of the hold goes. Rows the store made
-// during the hold are its own and change in place.
+// The rows as they stand can be held (Hold), by any number of holders at once: a reader on another
+// thread (a background write of the table's file) or a restore point kept for the session. While a
+// hold lives, the store changes no row the hold sees. A row changed in that time is copied first
+// (the copy takes its place in the store), and a row taken out is kept for the holds that see it;
+// it goes when the last of them goes. Rows the store made after every live hold was taken are its
+// own and change in place.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/tables/ParadoxFile.h"
@@ -32,8 +33,10 @@ class RowHold {
  private:
   friend class RowStore;
   struct Held {
+    uint64_t generation = 0;  // the store's count of holds when this one was taken
     std::vector<const uint8_t*> rows;
-    std::vector<RecordPtr> letGo;  // rows the store gave up while held
+    // Rows the store gave up while held, shared with the other holds that see them.
+    std::vector<std::shared_ptr<const uint8_t>> letGo;
   };
   explicit RowHold(std::shared_ptr<Held> held) : held_(std::move(held)) {}
   std::shared_ptr<Held> held_;
@@ -52,15 +55,14 @@ class RowStore {
   size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
   const uint8_t* operator[](size_t i) const { return rows_[i]; }
-  // The row at `i` to change in place: under a hold, a copy of it takes its place first.
+  // The row at `i` to change in place: when a hold sees it, a copy of it takes its place first.
   uint8_t* Writable(size_t i) {
-    const std::shared_ptr<Held> h = Holder();
-    if (!h || fresh_.count(rows_[i])) return rows_[i];
+    uint8_t* row = rows_[i];
+    if (!LetGo(row)) return row;
     RecordPtr copy(new uint8_t[rowSize_]);
-    std::memcpy(copy.get(), rows_[i], rowSize_);
-    h->letGo.emplace_back(rows_[i]);
+    std::memcpy(copy.get(), row, rowSize_);
     rows_[i] = copy.release();
-    fresh_.insert(rows_[i]);
+    born_[rows_[i]] = generation_;
     return rows_[i];
   }
   uint8_t* const* begin() const { return rows_.data(); }
@@ -72,10 +74,10 @@ class RowStore {
   // The row goes in before position `at`; it is kept only once the store has room for it.
   void Insert(size_t at, RecordPtr row) {
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), row.get());
-    if (Holder()) fresh_.insert(row.get());
+    NoteBorn(row.get());
     row.release();
   }
-  // The row at `at` taken out, its ownership with it (under a hold: a copy, the row kept for it).
+  // The row at `at` taken out, its ownership with it (seen by a hold: a copy, the row kept for it).
   RecordPtr Take(size_t at) {
     RecordPtr row(Handover(rows_[at]));
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
@@ -83,20 +85,17 @@ class RowStore {
   }
   void Erase(size_t at) { Take(at); }
   void Clear() {
-    const std::shared_ptr<Held> h = Holder();
-    for (uint8_t* row : rows_) {
-      if (h && !fresh_.erase(row)) h->letGo.emplace_back(row);
-      else RowDeleter()(row);
-    }
+    for (uint8_t* row : rows_)
+      if (!LetGo(row)) RowDeleter()(row);
     rows_.clear();
+    born_.clear();
   }
   // Replaces every row with the given ones.
   void Assign(std::vector<RecordPtr> rows) {
     Clear();
     rows_.reserve(rows.size());
-    const bool held = Holder() != nullptr;
     for (RecordPtr& row : rows) {
-      if (held) fresh_.insert(row.get());
+      NoteBorn(row.get());
       rows_.push_back(row.release());
     }
   }
@@ -106,42 +105,83 @@ class RowStore {
     out.reserve(rows_.size());
     for (uint8_t* row : rows_) out.emplace_back(Handover(row));
     rows_.clear();
+    born_.clear();
     return out;
+  }
+
+  // The rows put in another order at once: `rows` names rows of the store and the rows in `made`,
+  // which become the store's. A row of the store left out stays alive until Drop.
+  void Rearrange(std::vector<uint8_t*> rows, const std::vector<uint8_t*>& made) {
+    rows_ = std::move(rows);
+    for (const uint8_t* row : made) NoteBorn(row);
+  }
+  // A row Rearrange left out: kept for the holds that see it, else freed.
+  void Drop(uint8_t* row) {
+    if (!LetGo(row)) RowDeleter()(row);
   }
 
   // The rows as they stand, unchanged for as long as the handle lives.
   RowHold Hold() {
+    LiveHolds();
     auto held = std::make_shared<RowHold::Held>();
+    held->generation = ++generation_;
     held->rows.assign(rows_.begin(), rows_.end());
-    // Rows made under an earlier hold are rows of this one too.
-    fresh_.clear();
-    held_ = held;
+    holds_.push_back(held);
     return RowHold(std::move(held));
   }
-  bool IsHeld() const { return !held_.expired(); }
+  bool IsHeld() { return LiveHolds(); }
 
  private:
   using Held = RowHold::Held;
-  // The live hold, kept alive for the change under way (its last handle may go on another
-  // thread), or nullptr: the rows made under an ended hold are then nobody's concern.
-  std::shared_ptr<Held> Holder() {
-    std::shared_ptr<Held> h = held_.lock();
-    if (!h && !fresh_.empty()) fresh_.clear();
-    return h;
+  // Drops the holds that ended; false when none lives (the rows are then the store's alone).
+  bool LiveHolds() {
+    size_t kept = 0;
+    for (size_t i = 0; i < holds_.size(); ++i) {
+      if (holds_[i].expired()) continue;
+      if (kept != i) holds_[kept] = std::move(holds_[i]);
+      ++kept;
+    }
+    holds_.resize(kept);
+    if (holds_.empty()) born_.clear();
+    return !holds_.empty();
   }
-  // A row leaving the store to its caller: under a hold, a copy, the row itself kept for the hold.
+  // A row made while holds live: the holds taken before it do not see it.
+  void NoteBorn(const uint8_t* row) {
+    if (LiveHolds()) born_[row] = generation_;
+  }
+  // The row leaving the store: given to every live hold that sees it, shared among them; false
+  // (the row left to the caller) when none does.
+  bool LetGo(uint8_t* row) {
+    if (!LiveHolds()) return false;
+    uint64_t born = 0;
+    if (const auto it = born_.find(row); it != born_.end()) {
+      born = it->second;
+      born_.erase(it);
+    }
+    std::shared_ptr<const uint8_t> shared;
+    for (const std::weak_ptr<Held>& weak : holds_) {
+      const std::shared_ptr<Held> h = weak.lock();
+      if (!h || h->generation <= born) continue;
+      if (!shared) shared.reset(row, RowDeleter());
+      h->letGo.push_back(shared);
+    }
+    return shared != nullptr;
+  }
+  // A row leaving the store to its caller: when a hold sees it, a copy, the row itself kept for it.
   uint8_t* Handover(uint8_t* row) {
-    const std::shared_ptr<Held> h = Holder();
-    if (!h || fresh_.erase(row)) return row;
+    if (!LetGo(row)) return row;
     RecordPtr copy(new uint8_t[rowSize_]);
     std::memcpy(copy.get(), row, rowSize_);
-    h->letGo.emplace_back(row);
     return copy.release();
   }
   std::vector<uint8_t*> rows_;
   size_t rowSize_ = 0;
-  std::weak_ptr<Held> held_;
-  std::unordered_set<const uint8_t*> fresh_;
+  // The live holds (and some ended ones, dropped at the next look), oldest first.
+  std::vector<std::weak_ptr<Held>> holds_;
+  uint64_t generation_ = 0;
+  // Rows made while holds lived, with the count of holds then: a hold taken later sees the row.
+  // A row not named here was in the store before every live hold.
+  std::unordered_map<const uint8_t*, uint64_t> born_;
 };
 
 inline const std::vector<const uint8_t*>& RowHold::Rows() const {

@@ -482,6 +482,94 @@ std::vector<RecordPtr> Table::ReplaceContents(std::vector<RecordPtr> rows, int32
   return old;
 }
 
+bool Table::Restore(const HeldRows& point) {
+  if (codePage_ != 1250 || point.codePage != 1250 || !point.schema.SameLayout(schema_)) return false;
+  const RowHold& held = point.rows;
+  if (!Keyed() && held.size() != rows_.size()) return false;
+  // The rows as the point has them: rows of the table that are still the point's, and copies of
+  // the point's others. The changes are found first and made after, all at once.
+  enum class Op : uint8_t { Insert, Update, Delete };
+  struct Change {
+    Op op;
+    uint8_t* before;  // the table's row (update, delete)
+    uint8_t* after;   // the copy put in (insert, update)
+    size_t at;        // where the row stands after the change (insert, update) or stood (delete)
+  };
+  std::vector<Change> changes;
+  std::vector<uint8_t*> next;
+  std::vector<uint8_t*> made;
+  next.reserve(held.size());
+  auto copyOf = [&](const uint8_t* row) {
+    RecordPtr copy(new uint8_t[recordSize_]);
+    std::memcpy(copy.get(), row, recordSize_);
+    made.push_back(copy.release());
+    return made.back();
+  };
+  try {
+    size_t i = 0, j = 0;
+    const size_t n = rows_.size(), m = held.size();
+    while (i < n || j < m) {
+      uint8_t* now = i < n ? rows_.begin()[i] : nullptr;
+      const uint8_t* then = j < m ? held[j] : nullptr;
+      if (now && now == then) {
+        next.push_back(now);
+        ++i, ++j;
+        continue;
+      }
+      const int order = !now ? 1 : !then ? -1 : Keyed() ? CompareKey(now, then) : 0;
+      if (order < 0) {
+        changes.push_back({Op::Delete, now, nullptr, i});
+        ++i;
+      } else if (order > 0) {
+        changes.push_back({Op::Insert, nullptr, copyOf(then), next.size()});
+        next.push_back(made.back());
+        ++j;
+      } else if (std::memcmp(now, then, recordSize_) == 0) {
+        next.push_back(now);
+        ++i, ++j;
+      } else {
+        changes.push_back({Op::Update, now, copyOf(then), next.size()});
+        next.push_back(made.back());
+        ++i, ++j;
+      }
+    }
+  } catch (...) {
+    for (uint8_t* row : made) RowDeleter()(row);
+    throw;
+  }
+  if (!changes.empty()) {
+    rows_.Rearrange(std::move(next), made);
+    Touch(true);
+    // The rows taken out go once their changes are told; a journal that fails midway leaves the
+    // table as the point has it, for the caller to put back.
+    struct Dropped {
+      RowStore& rows;
+      std::vector<Change>& changes;
+      ~Dropped() {
+        for (const Change& c : changes)
+          if (c.before) rows.Drop(c.before);
+      }
+    } dropped{rows_, changes};
+    for (const Change& c : changes) {
+      Reindex(c.before, c.after);
+      if (c.after) NoteAutoInc(c.after);
+      if (!db_) continue;
+      if (c.op == Op::Insert) db_->LogInsert(*this, c.after, c.at);
+      else if (c.op == Op::Update) db_->LogUpdate(*this, c.before, c.at, c.after);
+      else db_->LogDelete(*this, c.before, c.at);
+    }
+  }
+  // The journal raises a counter with the rows it brings back and never lowers one: another
+  // counter reaches the disk with the table's file.
+  if (autoInc_ != point.autoInc) {
+    autoInc_ = point.autoInc;
+    dirty_ = true;
+    if (db_) db_->LogRewrite(*this);
+  }
+  NotifyEmptied();
+  return true;
+}
+
 namespace {
 
 void WriteRows(const std::filesystem::path& path, const TableSchema& schema, std::vector<const uint8_t*> ptrs,

@@ -80,9 +80,7 @@ class Table {
   // code page the table had, for a caller that may have to put them back; rows that cannot be
   // recoded to 1250 are refused as by Insert, the table left as it was.
   std::vector<RecordPtr> ReplaceContents(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage = 1250);
-  // Cursors told as by ReplaceContents, the rows, their journal and the file left as they are: a
-  // restore that finds the table holding the very rows it would put in.
-  void TellCursorsReplaced() { NotifyEmptied(); }
+
   // Writes the table file now (atomically), always in code page 1250.
   void WriteFile(const std::filesystem::path& path) const;
   // The rows as they stand with what their file needs, for a write on another thread (WriteHeld):
@@ -95,6 +93,14 @@ class Table {
     std::string fileName;
   };
   HeldRows HoldRows();
+  // The rows of `point` (rows of this table held earlier) put back as ReplaceContents would, each
+  // row that differs journalled as an insert, an update or a delete of its own: a row still the
+  // point's (the same row, or the same bytes) is not touched, so that a restore of a large table
+  // with a few rows changed journals those alone. A counter that the journal cannot bring back has
+  // the table rewritten by the checkpoint that commits the action. Cursors are told as by
+  // ReplaceContents. False, nothing changed, when the table or the point is in another code page
+  // or of another layout, or, without a key, of another number of rows.
+  bool Restore(const HeldRows& point);
   // Writes held rows as WriteFile writes the table's; safe on any thread.
   static void WriteHeld(const HeldRows& held, const std::filesystem::path& path);
 

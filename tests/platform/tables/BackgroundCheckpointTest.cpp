@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -415,6 +416,259 @@ TEST(BackgroundCheckpoint, AProcessKilledAtAnyPointLosesNoCommittedAction) {
     ASSERT_GE(committed, 1);
     Session after;
     EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(committed, "kill-" + std::to_string(point))), "")
+        << committed << " actions committed";
+    after.Close();
+    EXPECT_EQ(Litter(folder), std::vector<std::string>{});
+  }
+}
+
+// ---- the checkpoint the journal's growth asks for
+
+// Checkpoints made at once (Database::Checkpoint's files), counted at their first stage.
+int gHere = 0;
+void CountHere(const fs::path&, int stage) { gHere += stage == 1; }
+struct CountingHere {
+  CountingHere() {
+    gHere = 0;
+    Database::CheckpointStageHook = CountHere;
+  }
+  ~CountingHere() { Database::CheckpointStageHook = nullptr; }
+};
+
+// The journal's bytes of the series' first action, made in a folder of its own (one per test: the
+// tests run side by side in separate processes): the limits below are told in actions.
+uint64_t ActionBytes() {
+  static const uint64_t bytes = [] {
+    Scene s(Fresh(std::string("action-bytes-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    s.Act(1);
+    return s.db->JournalSize();
+  }();
+  return bytes;
+}
+
+// A commit that takes the journal past its limit checkpoints: away from the tables' thread through
+// the session's starter when one takes it, at once without one or when it declines (no thread to
+// hand back to). Edits made while the files are written reach the reopened folder; a checkpoint
+// that no edit followed empties the journal.
+TEST(ForcedCheckpoint, ACommitPastTheLimitCheckpointsAwayWhenTheStarterTakesItElseAtOnce) {
+  enum class Starter { None, Declines, Takes };
+  struct Case {
+    const char* name;
+    Starter starter;
+    bool editDuringWrite;
+  };
+  for (const Case c : {Case{"no starter", Starter::None, false}, Case{"declines", Starter::Declines, false},
+                       Case{"takes, nothing follows", Starter::Takes, false},
+                       Case{"takes, edits during the write", Starter::Takes, true}}) {
+    SCOPED_TRACE(c.name);
+    (void)ActionBytes();  // measured before the count starts
+    Scene s(Fresh(std::string("forced-") + c.name));
+    CountingHere here;
+    std::vector<std::shared_ptr<BackgroundCheckpoint>> started;
+    if (c.starter != Starter::None)
+      s.session->SetCheckpointStarter([&](Database& db) {
+        if (c.starter == Starter::Declines) return false;
+        started.push_back(db.StartBackgroundCheckpoint());
+        return true;
+      });
+    // Past it with the fourth action; twice it not before the eighth.
+    s.db->SetAutoCheckpointBytes(ActionBytes() * 7 / 2);
+    for (int n = 1; n <= 3; ++n) {
+      s.Act(n);
+      EXPECT_EQ(s.db->DueCheckpoint(), Database::CheckpointDue::No);
+    }
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(gHere, 0);
+    s.Act(4);
+    const Contents atStart = Snapshot(*s.db);
+    if (c.starter != Starter::Takes) {
+      EXPECT_EQ(gHere, 1);
+      EXPECT_EQ(s.db->JournalSize(), 0u);
+      EXPECT_EQ(Difference(Reopened(s.folder, "here"), atStart), "");
+      continue;
+    }
+    ASSERT_EQ(started.size(), 1u);
+    std::shared_ptr<BackgroundCheckpoint> job = started[0];
+    ASSERT_TRUE(job);
+    EXPECT_TRUE(s.db->BackgroundCheckpointRunning());
+    EXPECT_EQ(gHere, 0);
+    EXPECT_GT(s.db->JournalSize(), 0u);  // the commit is in the journal; no file is written yet
+    int next = 5;
+    std::thread writer([&] { job->RunAway(); });
+    if (c.editDuringWrite) s.Act(next++);
+    writer.join();
+    ASSERT_TRUE(job->Continue());
+    if (c.editDuringWrite) s.Act(next++);
+    std::thread placer([&] { job->RunAway(); });
+    placer.join();
+    EXPECT_FALSE(job->Continue());
+    EXPECT_EQ(gHere, 0);
+    EXPECT_EQ(started.size(), 1u) << "a second start while the first ran";
+    for (const char* name : kTables) EXPECT_EQ(FileRows(s.folder / name), atStart.at(name)) << name;
+    if (!c.editDuringWrite) EXPECT_EQ(s.db->JournalSize(), 0u);
+    const Contents now = Snapshot(*s.db);
+    EXPECT_EQ(Difference(now, Expected(next - 1, std::string("forced-") + c.name)), "");
+    EXPECT_EQ(Difference(Reopened(s.folder, "away"), now), "");
+    // What the files in place hold counts no more: the edits made meanwhile do not ask at once.
+    EXPECT_EQ(s.db->DueCheckpoint(), Database::CheckpointDue::No);
+  }
+}
+
+// A writer that keeps up empties the journal away from the tables' thread every time. One that lags
+// (an action after each of its parts: the journal keeps what followed), never runs or fails every
+// time: the commits go on, each kept, and the journal stays bounded (a checkpoint at once past
+// twice the limit of bytes that no file in place holds, or three times the limit of journal).
+TEST(ForcedCheckpoint, TheJournalStaysBoundedWhateverTheWriterDoes) {
+  const uint64_t limit = 2 * ActionBytes();  // measured before any count starts
+  enum class Writer { KeepsUp, Lags, NeverRuns, FailsEveryPart };
+  struct Case {
+    const char* name;
+    Writer writer;
+  };
+  for (const Case c : {Case{"keeps up", Writer::KeepsUp}, Case{"lags, an action after every part", Writer::Lags},
+                       Case{"never runs", Writer::NeverRuns}, Case{"fails every part", Writer::FailsEveryPart}}) {
+    SCOPED_TRACE(c.name);
+    Scene s(Fresh(std::string("bounded-") + c.name));
+    CountingHere here;
+    std::shared_ptr<BackgroundCheckpoint> job;
+    int startedAway = 0, endedAway = 0, failures = 0;
+    s.session->SetCheckpointStarter([&](Database& db) {
+      job = db.StartBackgroundCheckpoint();
+      startedAway += job != nullptr;
+      return true;
+    });
+    s.db->SetAutoCheckpointBytes(limit);
+    uint64_t largest = 0;
+    constexpr int kActions = 40;
+    for (int n = 1; n <= kActions; ++n) {
+      s.Act(n);
+      largest = std::max(largest, s.db->JournalSize());
+      // The checkpoint under way goes on between two actions.
+      if (!job || c.writer == Writer::NeverRuns) continue;
+      if (!s.db->BackgroundCheckpointRunning()) {
+        job->RunAway();  // one completed at once finds nothing to do
+        EXPECT_FALSE(job->Continue());
+        job.reset();
+        continue;
+      }
+      // Every part at once, or one part of it.
+      for (bool more = true; more && job;) {
+        std::optional<files::StepProbe> probe;
+        if (c.writer == Writer::FailsEveryPart) {
+          probe.emplace();
+          probe->FailAtAny(1, EIO);
+        }
+        job->RunAway();
+        probe.reset();
+        try {
+          if (!job->Continue()) {
+            ++endedAway;
+            job.reset();
+          }
+        } catch (const std::exception&) {
+          ++failures;
+          job.reset();
+        }
+        more = c.writer == Writer::KeepsUp;
+      }
+    }
+    const int checkpointsHere = gHere;
+    // One action's bytes past the bound at most: the commit that passes it checkpoints.
+    EXPECT_LE(largest, 3 * limit + ActionBytes() * 3 / 2);
+    const Contents now = Snapshot(*s.db);
+    EXPECT_EQ(Difference(now, Expected(kActions, std::string("bounded-") + c.name)), "");
+    EXPECT_EQ(Difference(Reopened(s.folder, "end"), now), "");
+    if (c.writer == Writer::KeepsUp) {
+      EXPECT_GE(endedAway, 5);
+      EXPECT_EQ(checkpointsHere, 0);
+      EXPECT_LE(largest, limit + ActionBytes() * 3 / 2);
+    } else if (c.writer == Writer::Lags) {
+      EXPECT_GE(endedAway, 3);
+      EXPECT_EQ(failures, 0);
+    } else {
+      EXPECT_GE(checkpointsHere, 3);  // the hard limit, again and again
+      EXPECT_EQ(endedAway, 0);
+      if (c.writer == Writer::FailsEveryPart) EXPECT_GE(failures, 3);
+    }
+    s.Detach();
+    s.session->Close();
+    EXPECT_EQ(Litter(s.folder), std::vector<std::string>{});
+  }
+}
+
+// A process killed (SIGKILL) at every point of a checkpoint that an action's commit started, with
+// actions committed between its parts: the reopened folder holds exactly the committed actions.
+TEST(ForcedCheckpoint, AProcessKilledAtAnyPointLosesNoCommittedAction) {
+  // The child's series: actions until one starts the checkpoint, write (stage 1), action, record,
+  // action, flush (stage 2), place (stage 3), action, end, actions that start the next one.
+  constexpr int kPoints = 9;
+  for (int point = 1; point <= kPoints; ++point) {
+    SCOPED_TRACE("kill point " + std::to_string(point));
+    const fs::path folder = Fresh("forced-kill-" + std::to_string(point));
+    const uint64_t limit = ActionBytes() * 3 / 2;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      int step = 0, committed = 0;
+      auto at = [&] {
+        if (++step == point) ::raise(SIGKILL);
+      };
+      auto act = [&](Scene& s) {
+        s.Act(++committed);
+        [[maybe_unused]] const ssize_t w = ::write(fds[1], "a", 1);
+      };
+      try {
+        Scene s(folder);
+        std::shared_ptr<BackgroundCheckpoint> job;
+        s.session->SetCheckpointStarter([&](Database& db) {
+          job = db.StartBackgroundCheckpoint();
+          return true;
+        });
+        s.db->SetAutoCheckpointBytes(limit);
+        while (!job) act(s);
+        at();  // 1: started by the commit
+        std::thread([&] {
+          gKillStage = point == 2 ? 1 : 0;
+          BackgroundCheckpoint::StageHook = KillAtStage;
+          job->RunAway();
+        }).join();
+        ++step;  // 2: the files written and flushed
+        act(s);
+        at();  // 3
+        job->Continue();
+        at();  // 4: the record written
+        act(s);
+        std::thread([&] {
+          gKillStage = point == 5 ? 2 : point == 6 ? 3 : 0;
+          job->RunAway();
+        }).join();
+        step += 2;  // 5: the record flushed; 6: the files in place
+        act(s);
+        at();  // 7
+        job->Continue();
+        at();  // 8: ended, the journal kept (actions followed)
+        const std::shared_ptr<BackgroundCheckpoint> first = job;
+        while (job == first) act(s);
+        at();  // 9: the next one started
+      } catch (...) {
+        ::_exit(2);
+      }
+      ::_exit(1);
+    }
+    ::close(fds[1]);
+    int committed = 0;
+    char ch;
+    while (::read(fds[0], &ch, 1) == 1) ++committed;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed at its point";
+    ASSERT_GE(committed, 2);
+    Session after;
+    EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(committed, "forced-kill-" + std::to_string(point))), "")
         << committed << " actions committed";
     after.Close();
     EXPECT_EQ(Litter(folder), std::vector<std::string>{});
