@@ -890,7 +890,9 @@ TEST(JournalSwap, TheFolderIsFlushedBeforeTheRenameAndBeforeACommitCounts) {
       const std::vector<std::string> trace = probe.Trace();
       EXPECT_EQ(std::find(trace.begin(), trace.end(), folderFlush) != trace.end(), n.folderFlushed);
       EXPECT_EQ(!told.empty(), n.toldFailed);
-      if (n.failingFlush == 2) EXPECT_EQ(probe.FiredStep(), folderFlush);
+      if (n.failingFlush == 2) {
+        EXPECT_EQ(probe.FiredStep(), folderFlush);
+      }
     }
     s.session->SetActionEnded(nullptr);
     EXPECT_EQ(Difference(Reopened(s.folder, "after"), Snapshot(*s.db)), "");
