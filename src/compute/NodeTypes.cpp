@@ -14,6 +14,7 @@
 #include "compute/NamedFields.h"
 #include "compute/OneOf.h"
 #include "compute/PipeSizes.h"
+#include "compute/RecentValues.h"
 #include "compute/RouteLevels.h"
 #include "compute/Wells.h"
 #include "data/MainCursorSet.h"
@@ -502,25 +503,13 @@ namespace {
 // The words of the last few entries met: a pass over a profile meets the same few types and kinds
 // on node after node, and the rule depends on nothing else.
 const NodeTypeWords& NormalisedWords(const std::string& type, const std::string& kind, bool prefabricated) {
-  struct Known {
+  struct Entries {
     std::string type, kind;
     bool prefabricated;
-    NodeTypeWords words;
+    bool operator==(const Entries&) const = default;
   };
-  constexpr size_t kKept = 16;
-  thread_local std::vector<Known> known;
-  thread_local size_t next = 0;
-  for (const Known& k : known)
-    if (k.prefabricated == prefabricated && k.type == type && k.kind == kind) return k.words;
-  Known fresh{type, kind, prefabricated, NormaliseTypeAndKind(type, kind, prefabricated)};
-  if (known.size() < kKept) {
-    known.push_back(std::move(fresh));
-    return known.back().words;
-  }
-  Known& slot = known[next];
-  next = (next + 1) % kKept;
-  slot = std::move(fresh);
-  return slot.words;
+  thread_local RecentValues<Entries, NodeTypeWords> known;
+  return known.Of({type, kind, prefabricated}, [&] { return NormaliseTypeAndKind(type, kind, prefabricated); });
 }
 
 }  // namespace
@@ -746,30 +735,17 @@ std::string ComposeNodeDescription(const NodeDescriptionInput& in, const Descrip
 // The shown words of the last few entries met while a pass is open: a profile's nodes repeat a few
 // types and kinds, and neither the dictionary nor the options change under a pass.
 struct ShownWordsMemo {
-  struct Known {
+  struct Entries {
     std::string system, type, kind;
     bool capitals;
     const TLabelDictionary* dictionary;
-    WordsInVariants words;
+    bool operator==(const Entries&) const = default;
   };
-  std::vector<Known> known;
-  size_t next = 0;
+  RecentValues<Entries, WordsInVariants> known;
 
   const WordsInVariants& Of(const DescriptionWords& w, bool capitals, const TTranslator& translator) {
-    for (const Known& k : known)
-      if (k.capitals == capitals && k.dictionary == translator.Dictionary && k.type == w.TypeWord &&
-          k.kind == w.KindWord && k.system == w.System)
-        return k.words;
-    Known fresh{w.System, w.TypeWord, w.KindWord, capitals, translator.Dictionary, ShownWords(w, capitals, translator)};
-    constexpr size_t kKept = 16;
-    if (known.size() < kKept) {
-      known.push_back(std::move(fresh));
-      return known.back().words;
-    }
-    Known& slot = known[next];
-    next = (next + 1) % kKept;
-    slot = std::move(fresh);
-    return slot.words;
+    return known.Of({w.System, w.TypeWord, w.KindWord, capitals, translator.Dictionary},
+                    [&] { return ShownWords(w, capitals, translator); });
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include "compute/NamedFields.h"
 #include "compute/OneOf.h"
+#include "compute/RecentValues.h"
 #include "compute/RouteLevels.h"
 #include "compute/WellCatalogue.h"
 #include "data/NumberText.h"
@@ -149,24 +150,8 @@ WellTexts ComposeWellTexts(const WellTextInput& in) {
 }
 
 const WellTexts& WellTextsOf(const WellTextInput& in) {
-  struct Known {
-    WellTextInput in;
-    WellTexts texts;
-  };
-  constexpr size_t kKept = 16;
-  thread_local std::vector<Known> known;
-  thread_local size_t next = 0;
-  for (const Known& k : known)
-    if (k.in == in) return k.texts;
-  Known fresh{in, ComposeWellTexts(in)};
-  if (known.size() < kKept) {
-    known.push_back(std::move(fresh));
-    return known.back().texts;
-  }
-  Known& slot = known[next];
-  next = (next + 1) % kKept;
-  slot = std::move(fresh);
-  return slot.texts;
+  thread_local RecentValues<WellTextInput, WellTexts> known;
+  return known.Of(in, [&] { return ComposeWellTexts(in); });
 }
 
 namespace {
