@@ -339,6 +339,43 @@ TEST(BackgroundCheckpoint, EveryFailedStepLeavesEveryCommittedChangeOnDisk) {
   }
 }
 
+// Runs `series` in a child process, which tells this one of every action it commits (`act`):
+// how many it committed before it ended, and whether SIGKILL ended it.
+struct KilledChild {
+  int committed = 0;
+  bool killed = false;
+};
+using Act = std::function<void(Scene&)>;
+KilledChild RunChild(const std::function<void(const Act& act)>& series) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    ::close(fds[0]);
+    int committed = 0;
+    const Act act = [&](Scene& s) {
+      s.Act(++committed);
+      [[maybe_unused]] const ssize_t w = ::write(fds[1], "a", 1);
+    };
+    try {
+      series(act);
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(1);
+  }
+  ::close(fds[1]);
+  KilledChild out;
+  char c;
+  while (::read(fds[0], &c, 1) == 1) ++out.committed;
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  out.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return out;
+}
+
 // Where the child kills itself: a point of the owner's series (Killed) or a stage of the part
 // that runs away (the hook).
 int gKillStage = 0;
@@ -356,71 +393,49 @@ TEST(BackgroundCheckpoint, AProcessKilledAtAnyPointLosesNoCommittedAction) {
   for (int point = 1; point <= kPoints; ++point) {
     SCOPED_TRACE("kill point " + std::to_string(point));
     const fs::path folder = Fresh("kill-" + std::to_string(point));
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
+    const KilledChild child = RunChild([&](const Act& act) {
       int step = 0;
-      int committed = 0;
       auto at = [&] {
         if (++step == point) ::raise(SIGKILL);
       };
-      auto act = [&](Scene& s) {
-        s.Act(++committed);
-        [[maybe_unused]] const ssize_t w = ::write(fds[1], "a", 1);
-      };
-      try {
-        Scene s(folder);
-        act(s);
-        auto job = s.db->StartBackgroundCheckpoint();
-        at();  // 1
-        act(s);
-        at();  // 2
-        std::thread([&] {
-          gKillStage = point == 3 ? 1 : 0;
-          BackgroundCheckpoint::StageHook = KillAtStage;
-          job->RunAway();
-        }).join();
-        ++step;  // 3: the files written and flushed
-        act(s);
-        at();  // 4
-        job->Continue();
-        at();  // 5: the record written, not flushed
-        act(s);
-        at();  // 6
-        std::thread([&] {
-          gKillStage = point == 7 ? 2 : point == 8 ? 3 : 0;
-          job->RunAway();
-        }).join();
-        step += 2;  // 7: the record flushed; 8: the files in place
-        act(s);
-        at();  // 9
-        job->Continue();
-        at();  // 10: ended
-        act(s);
-        at();  // 11
-        auto second = s.db->StartBackgroundCheckpoint();
-        gKillStage = 1;
-        if (point == 12) second->RunAway();  // 12: the second one's files written
-      } catch (...) {
-        ::_exit(2);
-      }
-      ::_exit(1);
-    }
-    ::close(fds[1]);
-    int committed = 0;
-    char c;
-    while (::read(fds[0], &c, 1) == 1) ++committed;
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed at its point";
-    ASSERT_GE(committed, 1);
+      Scene s(folder);
+      act(s);
+      auto job = s.db->StartBackgroundCheckpoint();
+      at();  // 1
+      act(s);
+      at();  // 2
+      std::thread([&] {
+        gKillStage = point == 3 ? 1 : 0;
+        BackgroundCheckpoint::StageHook = KillAtStage;
+        job->RunAway();
+      }).join();
+      ++step;  // 3: the files written and flushed
+      act(s);
+      at();  // 4
+      job->Continue();
+      at();  // 5: the record written, not flushed
+      act(s);
+      at();  // 6
+      std::thread([&] {
+        gKillStage = point == 7 ? 2 : point == 8 ? 3 : 0;
+        job->RunAway();
+      }).join();
+      step += 2;  // 7: the record flushed; 8: the files in place
+      act(s);
+      at();  // 9
+      job->Continue();
+      at();  // 10: ended
+      act(s);
+      at();  // 11
+      auto second = s.db->StartBackgroundCheckpoint();
+      gKillStage = 1;
+      if (point == 12) second->RunAway();  // 12: the second one's files written
+    });
+    ASSERT_TRUE(child.killed) << "the child was not killed at its point";
+    ASSERT_GE(child.committed, 1);
     Session after;
-    EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(committed, "kill-" + std::to_string(point))), "")
-        << committed << " actions committed";
+    EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(child.committed, "kill-" + std::to_string(point))), "")
+        << child.committed << " actions committed";
     after.Close();
     EXPECT_EQ(Litter(folder), std::vector<std::string>{});
   }
@@ -610,70 +625,49 @@ TEST(ForcedCheckpoint, AProcessKilledAtAnyPointLosesNoCommittedAction) {
     SCOPED_TRACE("kill point " + std::to_string(point));
     const fs::path folder = Fresh("forced-kill-" + std::to_string(point));
     const uint64_t limit = ActionBytes() * 3 / 2;
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      int step = 0, committed = 0;
+    const KilledChild child = RunChild([&](const Act& act) {
+      int step = 0;
       auto at = [&] {
         if (++step == point) ::raise(SIGKILL);
       };
-      auto act = [&](Scene& s) {
-        s.Act(++committed);
-        [[maybe_unused]] const ssize_t w = ::write(fds[1], "a", 1);
-      };
-      try {
-        Scene s(folder);
-        std::shared_ptr<BackgroundCheckpoint> job;
-        s.session->SetCheckpointStarter([&](Database& db) {
-          job = db.StartBackgroundCheckpoint();
-          return true;
-        });
-        s.db->SetAutoCheckpointBytes(limit);
-        while (!job) act(s);
-        at();  // 1: started by the commit
-        std::thread([&] {
-          gKillStage = point == 2 ? 1 : 0;
-          BackgroundCheckpoint::StageHook = KillAtStage;
-          job->RunAway();
-        }).join();
-        ++step;  // 2: the files written and flushed
-        act(s);
-        at();  // 3
-        job->Continue();
-        at();  // 4: the record written
-        act(s);
-        std::thread([&] {
-          gKillStage = point == 5 ? 2 : point == 6 ? 3 : 0;
-          job->RunAway();
-        }).join();
-        step += 2;  // 5: the record flushed; 6: the files in place
-        act(s);
-        at();  // 7
-        job->Continue();
-        at();  // 8: ended, the journal kept (actions followed)
-        const std::shared_ptr<BackgroundCheckpoint> first = job;
-        while (job == first) act(s);
-        at();  // 9: the next one started
-      } catch (...) {
-        ::_exit(2);
-      }
-      ::_exit(1);
-    }
-    ::close(fds[1]);
-    int committed = 0;
-    char ch;
-    while (::read(fds[0], &ch, 1) == 1) ++committed;
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed at its point";
-    ASSERT_GE(committed, 2);
+      Scene s(folder);
+      std::shared_ptr<BackgroundCheckpoint> job;
+      s.session->SetCheckpointStarter([&](Database& db) {
+        job = db.StartBackgroundCheckpoint();
+        return true;
+      });
+      s.db->SetAutoCheckpointBytes(limit);
+      while (!job) act(s);
+      at();  // 1: started by the commit
+      std::thread([&] {
+        gKillStage = point == 2 ? 1 : 0;
+        BackgroundCheckpoint::StageHook = KillAtStage;
+        job->RunAway();
+      }).join();
+      ++step;  // 2: the files written and flushed
+      act(s);
+      at();  // 3
+      job->Continue();
+      at();  // 4: the record written
+      act(s);
+      std::thread([&] {
+        gKillStage = point == 5 ? 2 : point == 6 ? 3 : 0;
+        job->RunAway();
+      }).join();
+      step += 2;  // 5: the record flushed; 6: the files in place
+      act(s);
+      at();  // 7
+      job->Continue();
+      at();  // 8: ended, the journal kept (actions followed)
+      const std::shared_ptr<BackgroundCheckpoint> first = job;
+      while (job == first) act(s);
+      at();  // 9: the next one started
+    });
+    ASSERT_TRUE(child.killed) << "the child was not killed at its point";
+    ASSERT_GE(child.committed, 2);
     Session after;
-    EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(committed, "forced-kill-" + std::to_string(point))), "")
-        << committed << " actions committed";
+    EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(child.committed, "forced-kill-" + std::to_string(point))), "")
+        << child.committed << " actions committed";
     after.Close();
     EXPECT_EQ(Litter(folder), std::vector<std::string>{});
   }
@@ -737,45 +731,23 @@ TEST(JournalSwap, AProcessKilledAtEachStepLosesNoCommittedAction) {
       const std::string name = std::string("swap-kill-") + w.name + "-" + std::to_string(point);
       SCOPED_TRACE(name);
       const fs::path folder = Fresh(name);
-      int fds[2];
-      ASSERT_EQ(::pipe(fds), 0);
-      const pid_t pid = ::fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        ::close(fds[0]);
-        int committed = 0;
-        auto act = [&](Scene& s) {
-          s.Act(++committed);
-          [[maybe_unused]] const ssize_t n = ::write(fds[1], "a", 1);
-        };
-        try {
-          Scene s(folder);
-          s.db->SetJournalSwapBytes(1);
-          act(s);
-          act(s);
-          Alone checkpoint(s, w.way);
-          gSwapKillStep = point;
-          Database::JournalSwapHook = KillAtSwapStep;
-          checkpoint.Finish();
-          Database::JournalSwapHook = nullptr;
-          act(s);  // into the new journal
-          if (point == 4) ::raise(SIGKILL);
-        } catch (...) {
-          ::_exit(2);
-        }
-        ::_exit(1);
-      }
-      ::close(fds[1]);
-      int committed = 0;
-      char c;
-      while (::read(fds[0], &c, 1) == 1) ++committed;
-      ::close(fds[0]);
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed at its point";
-      ASSERT_EQ(committed, point == 4 ? 3 : 2) << "killed elsewhere than at the replacement's step";
+      const KilledChild child = RunChild([&](const Act& act) {
+        Scene s(folder);
+        s.db->SetJournalSwapBytes(1);
+        act(s);
+        act(s);
+        Alone checkpoint(s, w.way);
+        gSwapKillStep = point;
+        Database::JournalSwapHook = KillAtSwapStep;
+        checkpoint.Finish();
+        Database::JournalSwapHook = nullptr;
+        act(s);  // into the new journal
+        if (point == 4) ::raise(SIGKILL);
+      });
+      ASSERT_TRUE(child.killed) << "the child was not killed at its point";
+      ASSERT_EQ(child.committed, point == 4 ? 3 : 2) << "killed elsewhere than at the replacement's step";
       Session after;
-      EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(committed, name)), "");
+      EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(child.committed, name)), "");
       after.Close();
       EXPECT_EQ(Litter(folder), std::vector<std::string>{});
     }
