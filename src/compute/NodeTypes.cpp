@@ -14,6 +14,7 @@
 #include "compute/NamedFields.h"
 #include "compute/OneOf.h"
 #include "compute/PipeSizes.h"
+#include "compute/RecentValues.h"
 #include "compute/RouteLevels.h"
 #include "compute/Wells.h"
 #include "data/MainCursorSet.h"
@@ -502,25 +503,13 @@ namespace {
 // The words of the last few entries met: a pass over a profile meets the same few types and kinds
 // on node after node, and the rule depends on nothing else.
 const NodeTypeWords& NormalisedWords(const std::string& type, const std::string& kind, bool prefabricated) {
-  struct Known {
+  struct Entries {
     std::string type, kind;
     bool prefabricated;
-    NodeTypeWords words;
+    bool operator==(const Entries&) const = default;
   };
-  constexpr size_t kKept = 16;
-  thread_local std::vector<Known> known;
-  thread_local size_t next = 0;
-  for (const Known& k : known)
-    if (k.prefabricated == prefabricated && k.type == type && k.kind == kind) return k.words;
-  Known fresh{type, kind, prefabricated, NormaliseTypeAndKind(type, kind, prefabricated)};
-  if (known.size() < kKept) {
-    known.push_back(std::move(fresh));
-    return known.back().words;
-  }
-  Known& slot = known[next];
-  next = (next + 1) % kKept;
-  slot = std::move(fresh);
-  return slot.words;
+  thread_local RecentValues<Entries, NodeTypeWords> known;
+  return known.Of({type, kind, prefabricated}, [&] { return NormaliseTypeAndKind(type, kind, prefabricated); });
 }
 
 }  // namespace
@@ -652,26 +641,49 @@ DescriptionWords PrepareWords(const NodeDescriptionInput& in) {
   return w;
 }
 
+// The system, type and kind words of one variant as a description shows them, and whether the
+// dictionary gave any of them.
+struct VariantWords {
+  std::string System, Type, Kind;
+  bool Translated = false;
+};
+using WordsInVariants = std::array<VariantWords, 3>;
+
+WordsInVariants ShownWords(const DescriptionWords& w, bool capitals, const TTranslator& translator) {
+  WordsInVariants out;
+  for (int variant = 0; variant < 3; ++variant) {
+    VariantWords& v = out[static_cast<size_t>(variant)];
+    std::string sys = w.System, t = w.TypeWord, k = w.KindWord;
+    if (variant > 0) {
+      TTranslator look{translator.Dictionary, translator.WordByWord, false};
+      const bool brackets = variant >= 2;
+      sys = look.Label(w.System, variant, brackets);
+      t = look.Label(w.TypeWord, variant, brackets);
+      k = look.Label(w.KindWord, variant, brackets);
+      v.Translated = look.Replaced;
+    }
+    if (capitals) {
+      sys = text::PolishUpper(sys);
+      t = text::PolishUpper(t);
+      k = text::PolishUpper(k);
+    } else {
+      sys = text::PolishUpper(Chars(sys, 1, 1)) + text::PolishLower(Chars(sys, 2, 10));
+      if (t == w.TypeWord) t = text::PolishLower(t);
+      if (k == w.KindWord) k = text::PolishLower(k);
+    }
+    v.System = std::move(sys);
+    v.Type = std::move(t);
+    v.Kind = std::move(k);
+  }
+  return out;
+}
+
 // One variant of the first description. Leaves the translator's flag set when the text used the
 // dictionary (cleared where an own text or the catalogue's takes the place of the words).
-std::string ComposeNodeDescription(const NodeDescriptionInput& in, const DescriptionWords& w, int variant,
-                                   TTranslator& translator) {
-  std::string sys = w.System, t = w.TypeWord, k = w.KindWord;
-  if (variant > 0) {
-    const bool brackets = variant >= 2;
-    sys = translator.Label(w.System, variant, brackets);
-    t = translator.Label(w.TypeWord, variant, brackets);
-    k = translator.Label(w.KindWord, variant, brackets);
-  }
-  if (in.Capitals) {
-    sys = text::PolishUpper(sys);
-    t = text::PolishUpper(t);
-    k = text::PolishUpper(k);
-  } else {
-    sys = text::PolishUpper(Chars(sys, 1, 1)) + text::PolishLower(Chars(sys, 2, 10));
-    if (t == w.TypeWord) t = text::PolishLower(t);
-    if (k == w.KindWord) k = text::PolishLower(k);
-  }
+std::string ComposeNodeDescription(const NodeDescriptionInput& in, const DescriptionWords& w,
+                                   const VariantWords& shown, int variant, TTranslator& translator) {
+  if (shown.Translated) translator.Replaced = true;
+  const std::string &sys = shown.System, &t = shown.Type, &k = shown.Kind;
 
   const std::string& own = w.Own;
   if (own == "-") {
@@ -720,13 +732,34 @@ std::string ComposeNodeDescription(const NodeDescriptionInput& in, const Descrip
   return result;
 }
 
-}  // namespace
+// The shown words of the last few entries met while a pass is open: a profile's nodes repeat a few
+// types and kinds, and neither the dictionary nor the options change under a pass.
+struct ShownWordsMemo {
+  struct Entries {
+    std::string system, type, kind;
+    bool capitals;
+    const TLabelDictionary* dictionary;
+    bool operator==(const Entries&) const = default;
+  };
+  RecentValues<Entries, WordsInVariants> known;
 
-NodeDescriptions ComposeNodeDescriptions(const NodeDescriptionInput& in, TTranslator& translator) {
+  const WordsInVariants& Of(const DescriptionWords& w, bool capitals, const TTranslator& translator) {
+    return known.Of({w.System, w.TypeWord, w.KindWord, capitals, translator.Dictionary},
+                    [&] { return ShownWords(w, capitals, translator); });
+  }
+};
+
+NodeDescriptions ComposeNodeDescriptions(const NodeDescriptionInput& in, TTranslator& translator,
+                                         ShownWordsMemo* memo) {
   NodeDescriptions out;
   const DescriptionWords w = PrepareWords(in);
+  WordsInVariants fresh;
+  const WordsInVariants& shown = memo ? memo->Of(w, in.Capitals, translator)
+                                      : (fresh = ShownWords(w, in.Capitals, translator));
   translator.Replaced = false;
-  for (int v = 0; v < 3; ++v) out.First[static_cast<size_t>(v)] = ComposeNodeDescription(in, w, v, translator);
+  for (int v = 0; v < 3; ++v)
+    out.First[static_cast<size_t>(v)] =
+        ComposeNodeDescription(in, w, shown[static_cast<size_t>(v)], v, translator);
   out.FirstTranslated = translator.Replaced;
   out.ClearCatalogueDescription = ReplacesCatalogueDescription(w.Own);
   if (!in.Fitting) return out;
@@ -734,6 +767,12 @@ NodeDescriptions ComposeNodeDescriptions(const NodeDescriptionInput& in, TTransl
   out.Second = {in.SecondText, translator.Phrase(in.SecondText, 1), translator.Phrase(in.SecondText, 2)};
   out.SecondTranslated = translator.Replaced;
   return out;
+}
+
+}  // namespace
+
+NodeDescriptions ComposeNodeDescriptions(const NodeDescriptionInput& in, TTranslator& translator) {
+  return ComposeNodeDescriptions(in, translator, nullptr);
 }
 
 int32_t FittingSourceMask(const TFittingCatalogueValues& f, bool nodeTextTranslated, bool segmentTextTranslated) {
@@ -944,7 +983,8 @@ void BuildNodeDescriptions(data::Program& p, std::string_view source) {
   if (!HasRow(RowOf(p, source))) return;
   const NodeDescriptionInput in = ReadNodeDescriptionInput(p, source);
   TTranslator translator = ProjectTranslator(p);
-  WriteNodeDescriptions(p, source, ComposeNodeDescriptions(in, translator));
+  ShownWordsMemo* memo = PassState(p).depth > 0 ? &p.LayerState<ShownWordsMemo>() : nullptr;
+  WriteNodeDescriptions(p, source, ComposeNodeDescriptions(in, translator, memo));
 }
 
 void UpdateFittingDescription(data::Program& p) {
@@ -969,7 +1009,10 @@ NodeDescriptionPass::NodeDescriptionPass(data::Program& p) : p_(p), catalogue_(p
 
 NodeDescriptionPass::~NodeDescriptionPass() {
   NodePassState& s = PassState(p_);
-  if (--s.depth == 0) s = {};
+  if (--s.depth == 0) {
+    s = {};
+    p_.LayerState<ShownWordsMemo>() = {};
+  }
 }
 
 void UpdateNodeDescription(data::Program& p, int32_t lastNodeKey) {

@@ -30,14 +30,6 @@ std::optional<double> Read(Cursor& c, const char* field) {
   return f.AsFloat();
 }
 
-void Write(Cursor& c, const char* field, std::optional<double> v) {
-  tables::Field& f = c.FieldByName(field);
-  if (v)
-    f.SetFloat(*v);
-  else
-    f.Clear();
-}
-
 double Centimetres(double level) { return std::nearbyint(level * 100); }
 
 struct TrenchAllowance {

@@ -4,10 +4,13 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "compute/NamedFields.h"
 #include "compute/OneOf.h"
+#include "compute/RecentValues.h"
 #include "compute/RouteLevels.h"
 #include "compute/WellCatalogue.h"
 #include "data/NumberText.h"
@@ -52,9 +55,6 @@ double ValueOf(std::string_view s) {
 }
 // Lengths of nodes and wells above 10 are millimetres.
 double MmRule(double v) { return v > 10 ? v / 1000 : v; }
-
-// Millimetres of a length, as the dimension texts show them.
-std::string Mm(double metres) { return FormatFixed8(metres * 1000, 0); }
 
 double Trunc(double v) { return std::isfinite(v) ? std::trunc(v) : 0.0; }
 
@@ -111,6 +111,47 @@ double ParseLevelValue(std::string_view entry, double reference, bool relativeOn
   const double v = c == '#' ? ValueOf(text::Utf8Truncate(std::string_view(t).substr(1), 10)) : ValueOf(t);
   if (v <= 10 && !relativeOnlyWithAt) return reference + v;
   return v;
+}
+
+bool WellTextInput::operator==(const WellTextInput& o) const {
+  return BsLike == o.BsLike && Prefabricated == o.Prefabricated && DecimalMark == o.DecimalMark &&
+         std::bit_cast<uint64_t>(Size) == std::bit_cast<uint64_t>(o.Size) &&
+         std::memcmp(Sk.data(), o.Sk.data(), sizeof Sk) == 0;
+}
+
+WellTexts ComposeWellTexts(const WellTextInput& in) {
+  WellTexts out;
+  const double dn = in.Size;
+  auto S = [&](int n) -> double { return in.Sk[static_cast<size_t>(n - 11)]; };
+  auto W = [&](int n) -> std::string& {
+    out.Written |= static_cast<uint16_t>(1u << (n - 1));
+    return out.W[static_cast<size_t>(n - 1)];
+  };
+  // Millimetres of a length.
+  auto Mm = [&](double metres) { return FormatFixed8(metres * 1000, 0, in.DecimalMark); };
+  auto frac = [](double c) { return c - Trunc(c); };
+  auto partial = [](double c) { return Trunc(c) < c; };
+  if (in.BsLike) {
+    if (partial(S(15))) W(5) = "1000 x " + Mm(frac(S(15)) * S(14));
+    if (partial(S(17))) W(7) = Mm(dn) + " x " + Mm(frac(S(17)) * S(16));
+    return out;
+  }
+  W(1) = Mm(S(31));
+  W(2) = Mm(S(32)) + "/" + Mm(S(31)) + "/" + Mm(S(12));
+  W(3) = S(15) > 0 ? Mm(S(33)) + "/1300/" + Mm(S(13)) : Mm(S(33)) + "/" + Mm(1.3 * dn) + "/" + Mm(S(13));
+  W(4) = Mm(S(34)) + "/1000/" + Mm(S(14));
+  if (partial(S(15))) W(5) = Mm(S(34)) + "/1000/" + Mm(frac(S(15)) * S(14));
+  W(6) = Mm(S(36)) + "/" + Mm(dn) + "/" + Mm(S(16));
+  if (partial(S(17))) W(7) = Mm(S(36)) + "/" + Mm(dn) + "/" + Mm(frac(S(17)) * S(16));
+  W(8) = in.Prefabricated ? Mm(dn) + "/" + Mm(S(27)) : Mm(S(38)) + "(" + Mm(dn) + ")/" + Mm(S(18));
+  W(9) = Mm(S(39)) + "(" + Mm(dn) + ")/" + Mm(S(19));
+  if (S(14) > 0) W(10) = (S(17) > 0 ? Mm(S(36)) : Mm(1.2 * dn)) + "/1000/100";
+  return out;
+}
+
+const WellTexts& WellTextsOf(const WellTextInput& in) {
+  thread_local RecentValues<WellTextInput, WellTexts> known;
+  return known.Of(in, [&] { return ComposeWellTexts(in); });
 }
 
 namespace {
@@ -569,24 +610,17 @@ class WellRun {
 
   // The dimension texts W1..W10.
   void Texts() {
-    const double dn = in_.Size;
-    auto frac = [](double c) { return c - Trunc(c); };
-    auto partial = [](double c) { return Trunc(c) < c; };
-    if (BsLike()) {
-      if (partial(S(15))) W(5) = "1000 x " + Mm(frac(S(15)) * S(14));
-      if (partial(S(17))) W(7) = Mm(dn) + " x " + Mm(frac(S(17)) * S(16));
-      return;
-    }
-    W(1) = Mm(S(31));
-    W(2) = Mm(S(32)) + "/" + Mm(S(31)) + "/" + Mm(S(12));
-    W(3) = S(15) > 0 ? Mm(S(33)) + "/1300/" + Mm(S(13)) : Mm(S(33)) + "/" + Mm(1.3 * dn) + "/" + Mm(S(13));
-    W(4) = Mm(S(34)) + "/1000/" + Mm(S(14));
-    if (partial(S(15))) W(5) = Mm(S(34)) + "/1000/" + Mm(frac(S(15)) * S(14));
-    W(6) = Mm(S(36)) + "/" + Mm(dn) + "/" + Mm(S(16));
-    if (partial(S(17))) W(7) = Mm(S(36)) + "/" + Mm(dn) + "/" + Mm(frac(S(17)) * S(16));
-    W(8) = in_.Stat == "Pref." ? Mm(dn) + "/" + Mm(S(27)) : Mm(S(38)) + "(" + Mm(dn) + ")/" + Mm(S(18));
-    W(9) = Mm(S(39)) + "(" + Mm(dn) + ")/" + Mm(S(19));
-    if (S(14) > 0) W(10) = (S(17) > 0 ? Mm(S(36)) : Mm(1.2 * dn)) + "/1000/100";
+    WellTextInput in;
+    in.BsLike = BsLike();
+    in.Prefabricated = in_.Stat == "Pref.";
+    in.DecimalMark = text::DecimalSeparator;
+    in.Size = in_.Size;
+    for (int n : {12, 13, 14, 15, 16, 17, 18, 19, 31, 32, 33, 34, 36, 38, 39})
+      in.Sk[static_cast<size_t>(n - 11)] = v_[static_cast<size_t>(n - 11)];
+    if (in.Prefabricated && !in.BsLike) in.Sk[27 - 11] = v_[27 - 11];
+    const WellTexts& texts = WellTextsOf(in);
+    for (size_t i = 0; i < texts.W.size(); ++i)
+      if (texts.Written & (1u << i)) out_.W[i] = texts.W[i];
   }
 
   bool BsLike() const { return in_.Stat == "BS" || in_.Stat == "BEWA"; }

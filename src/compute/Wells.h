@@ -63,6 +63,30 @@ struct WellConstruction {
   double Sk(int n) const { return Values[static_cast<size_t>(n - 11)]; }
 };
 
+// What the dimension texts W1..W10 are made of, and nothing else: a construction's values as its
+// last steps left them (SK11..SK40, index 0 = SK11; only those the texts read, the rest 0), the
+// node size, the system's kind and the decimal mark of the moment (a length too long for eight
+// digits is written with it).
+struct WellTextInput {
+  bool BsLike = false;         // "BS" or "BEWA": only the part rings are described
+  bool Prefabricated = false;  // "Pref.": the base is described by its height
+  char DecimalMark = ',';
+  double Size = 0;             // _Dn
+  std::array<float, 30> Sk{};
+
+  bool operator==(const WellTextInput& o) const;
+};
+// The texts, and which of them are written (bit i for W(i + 1)); the others keep what the element
+// look-ups gave them.
+struct WellTexts {
+  std::array<std::string, 10> W;
+  uint16_t Written = 0;
+};
+WellTexts ComposeWellTexts(const WellTextInput& in);
+// The same, computed once per distinct input: the wells of a profile repeat a few sizes and ring
+// counts, and formatting the lengths was half of a construction.
+const WellTexts& WellTextsOf(const WellTextInput& in);
+
 // The well class by kind and type: 1 to 3 precast of 1000/1200/1500 mm, 4 "STUDNIA", 5 "KOMORA",
 // 6 "ZBIORNIK", 7 "OSADNIK", 8 "WPUST", 0 none of them.
 int WellClassOf(std::string_view kind, std::string_view type);

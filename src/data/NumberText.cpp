@@ -457,6 +457,10 @@ std::string FormatFixed8(double value, int decimals) {
   return FormatFixedPrecision(value, 8, decimals, DecimalSeparator);
 }
 
+std::string FormatFixed8(double value, int decimals, char mark) {
+  return FormatFixedPrecision(value, 8, decimals, mark);
+}
+
 std::string FormatFixed7(double value, int decimals) {
   return FormatFixedPrecision(value, 7, decimals, DecimalSeparator);
 }

@@ -74,6 +74,8 @@ int32_t LetterIndex(std::string_view text);
 // Rounded to 8 (12) significant digits and written with exactly `decimals` decimals and
 // DecimalSeparator; scientific ("1.2345679E+8") when the integer part has more digits than that.
 std::string FormatFixed8(double value, int decimals);
+// The same with the mark given.
+std::string FormatFixed8(double value, int decimals, char mark);
 std::string FormatFixed12(double value, int decimals);
 // The same to 7 significant digits (the route-change report's lengths).
 std::string FormatFixed7(double value, int decimals);

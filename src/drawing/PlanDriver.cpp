@@ -172,15 +172,25 @@ TViewResult Regenerate(ui::Reporter& report, profile::TProfileSheet& s, cad::TDr
       ui::Reporter& report;
       ~NoticeOff() { report.HideWaitNotice(); }
     } noticeOff{report};
-    report.ShowWaitNotice("", "Regeneracja planu", "");
+    // Of changes: each project's changed entries, a project changed whole drawn whole; a plan that
+    // waits for a regeneration, or changed beyond its entries, is drawn whole.
+    const profile::TPlanChanges& changes = s.PlanChanges;
+    const bool whole = !changedOnly || v.RegenPending || changes.All;
+    if (whole) report.ShowWaitNotice("", "Regeneracja planu", "");
     for (dp.ProjektyPom.First(); !dp.ProjektyPom.Eof(); dp.ProjektyPom.Next()) {
       const int32_t n = static_cast<int32_t>(dp.ProjektyPom.Fields(f::Projekt).AsInteger());
       const int g = PlanGroupOf(numbers, n);
       if (g == 0) continue;
+      const bool changed = whole || changes.Projects.contains(n) ||
+                           std::any_of(changes.Profiles.begin(), changes.Profiles.end(),
+                                       [n](const profile::TPlanChanges::Profile& c) { return c[0] == n; });
+      if (!changed) continue;
       data::LoadDrawingConfig();
       if (!v.EnsureEntryCount(g, ProfileCount(dp.ProfilePom))) continue;
-      v.ResetEntityCounters(g, -1);
-      GeneratePlanDrawing(report, s, out, shown, 0, g);
+      if (whole || !DrawChangedEntries(s, g, n, shown.ExplicitList)) {
+        v.ResetEntityCounters(g, -1);
+        GeneratePlanDrawing(report, s, out, shown, 0, g);
+      }
       // The content may have moved the project cursor; the walk goes on after this project.
       if (dp.ProjektyPom.Eof() || dp.ProjektyPom.Fields(f::Projekt).AsInteger() != n) {
         dp.ProjektyPom.FindKey({int64_t(n)});

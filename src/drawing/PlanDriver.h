@@ -35,7 +35,8 @@ namespace drawing {
 TViewResult RegeneratePlanView(ui::Reporter& report, profile::TProfileSheet& sheet, cad::TDrawingOutput& out,
                                const data::TShownWindows& shown, int project, bool force);
 // The same after an edit of stored rows: only the entries of the profiles whose rows changed
-// since the plan was drawn are drawn again, when nothing else changed.
+// since the plan was drawn are drawn again, when nothing else changed (project 0: in every
+// project; a project whose plan changed beyond its entries is drawn whole).
 TViewResult RegeneratePlanViewOfChanges(ui::Reporter& report, profile::TProfileSheet& sheet, cad::TDrawingOutput& out,
                                         const data::TShownWindows& shown, int project, bool force);
 // The profiles in scope of the project at the auxiliary project cursor; in preview `project` is

@@ -129,7 +129,9 @@ void ShowRestoredState(Program& p, const data::TRememberedRows& rows) {
     dp.LocateProfile(0, 0, 0);
   }
   dp.RefreshProjectSummary();
-  edit::RegeneratePlanView(p, ui::Shell(), 0, false);
+  // The restore told each row it put back (a table it replaced whole, the whole table): the plan
+  // draws again the entries of the profiles those rows belong to.
+  edit::RegeneratePlanViewOfChanges(p, ui::Shell(), 0, false);
   edit::RegenerateProfileView(p, ui::Shell(), {.UpdateCrossings = true, .FitX = true, .FitY = true});
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LabelsFixture.h"
@@ -87,6 +88,37 @@ TEST_F(NodeTypesRowTest, ThreeVariantsWithTheDictionary) {
   EXPECT_EQ(S("Stat"), "???");  // too small for a standard well
   ExpectTexts(Descriptions(), "stu ¤0.800m", "stu ¤0.800m", "[stu] ¤0.800m", "abbreviation shown as typed");
   EXPECT_EQ(Nodes().FieldByName("ONr").AsInteger() & 16, 0);
+}
+
+// While a pass is open the shown words of a type and kind are remembered: a node whose entries
+// or options differ from the one before in a single value still gets its own texts and mask.
+TEST_F(NodeTypesRowTest, DescriptionsInAPassFollowEveryEntry) {
+  MakeProject();
+  const Values base{{"Typ", Str("studnia")}, {"Rodz", Str("spad")}, {"Dn", Str("1200")}};
+  const struct {
+    const char* name;
+    Values entries;
+    bool capitals;
+  } cases[] = {
+      {"type", {{"Typ", Str("nowa")}, {"Rodz", Str("spad")}, {"Dn", Str("1200")}}, false},
+      {"kind", {{"Typ", Str("studnia")}, {"Rodz", Str("nowa")}, {"Dn", Str("1200")}}, false},
+      {"no kind", {{"Typ", Str("studnia")}, {"Rodz", Str("")}, {"Dn", Str("1200")}}, false},
+      {"capitals", base, true},
+  };
+  auto describe = [&](const Values& entries, bool capitals) {
+    SetOption(27, 0, capitals);
+    Update(50, entries);
+    return std::pair{Descriptions(), Nodes().FieldByName("ONr").AsInteger()};
+  };
+  for (const auto& c : cases) {
+    const auto [expected, mask] = describe(c.entries, c.capitals);
+    compute::NodeDescriptionPass pass(P());
+    const auto [before, beforeMask] = describe(base, false);
+    ASSERT_NE(before.v0 + before.v1 + before.v2, expected.v0 + expected.v1 + expected.v2) << c.name;
+    const auto [got, gotMask] = describe(c.entries, c.capitals);
+    ExpectTexts(got, expected.v0, expected.v1, expected.v2, c.name);
+    EXPECT_EQ(gotMask, mask) << c.name;
+  }
 }
 
 TEST_F(NodeTypesRowTest, OwnDescriptions) {

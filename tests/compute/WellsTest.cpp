@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -418,6 +419,76 @@ TEST(WellConstruction, WellClasses) {
                                    {"C.O.", "KOMORA", 5}, {"", "ZBIORNIK", 6}, {"PIONOWY", "OSADNIK", 7},
                                    {"ULICZNY", "WPUST", 8}, {"AB", "LUK", 0},  {"", "", 0}};
   for (const auto& c : cases) EXPECT_EQ(compute::WellClassOf(c.kind, c.type), c.wellClass) << c.kind << c.type;
+}
+
+// The remembered dimension texts: an input that differs from one met before in a single field gets
+// the texts computed for it, never the earlier input's.
+TEST(WellConstruction, RememberedDimensionTextsFollowEveryInput) {
+  using compute::WellTextInput;
+  auto sk = [](WellTextInput& in, int n) -> float& { return in.Sk[static_cast<size_t>(n - 11)]; };
+  // A cast well of 1.2 m with two and a half rings; the foundation's outside size is too long for
+  // eight digits, so its text carries the decimal mark.
+  WellTextInput cast;
+  cast.Size = 1.2;
+  for (auto [n, v] : std::initializer_list<std::pair<int, float>>{
+           {12, 0.12f}, {13, 0.1f}, {14, 0.3f}, {15, 1.5f}, {16, 0.5f}, {17, 2.5f}, {18, 0.2f}, {19, 0.1f},
+           {31, 0.6f}, {32, 1.44f}, {33, 1.5f}, {34, 1.2f}, {36, 1.44f}, {38, 1.728f}, {39, 123456.7f}})
+    sk(cast, n) = v;
+  WellTextInput prefabricated = cast;
+  prefabricated.Prefabricated = true;
+  sk(prefabricated, 27) = 0.4f;
+  WellTextInput bs = cast;
+  bs.BsLike = true;
+
+  struct Case {
+    const char* name;
+    const WellTextInput* base;
+    std::function<void(WellTextInput&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"system BS", &cast, [](WellTextInput& in) { in.BsLike = true; }},
+      {"system Pref.", &cast, [](WellTextInput& in) { in.Prefabricated = true; }},
+      {"decimal mark", &cast, [](WellTextInput& in) { in.DecimalMark = '.'; }},
+      {"node size", &cast, [](WellTextInput& in) { in.Size = 1.5; }},
+      {"cover slab", &cast, [&](WellTextInput& in) { sk(in, 12) = 0.15f; }},
+      {"relief ring", &cast, [&](WellTextInput& in) { sk(in, 13) = 0.2f; }},
+      {"chimney ring", &cast, [&](WellTextInput& in) { sk(in, 14) = 0.25f; }},
+      {"chimney count", &cast, [&](WellTextInput& in) { sk(in, 15) = 1.25f; }},
+      {"lower ring", &cast, [&](WellTextInput& in) { sk(in, 16) = 1.0f; }},
+      {"lower count", &cast, [&](WellTextInput& in) { sk(in, 17) = 2.75f; }},
+      {"base", &cast, [&](WellTextInput& in) { sk(in, 18) = 0.25f; }},
+      {"foundation", &cast, [&](WellTextInput& in) { sk(in, 19) = 0.15f; }},
+      {"cover", &cast, [&](WellTextInput& in) { sk(in, 31) = 0.65f; }},
+      {"slab's outside", &cast, [&](WellTextInput& in) { sk(in, 32) = 1.5f; }},
+      {"relief ring's outside", &cast, [&](WellTextInput& in) { sk(in, 33) = 1.6f; }},
+      {"chimney's outside", &cast, [&](WellTextInput& in) { sk(in, 34) = 1.3f; }},
+      {"lower rings' outside", &cast, [&](WellTextInput& in) { sk(in, 36) = 1.5f; }},
+      {"base's outside", &cast, [&](WellTextInput& in) { sk(in, 38) = 1.8f; }},
+      {"foundation's outside", &cast, [&](WellTextInput& in) { sk(in, 39) = 1.9f; }},
+      {"prefabricated base height", &prefabricated, [&](WellTextInput& in) { sk(in, 27) = 0.5f; }},
+      {"BS part chimney ring", &bs, [&](WellTextInput& in) { sk(in, 15) = 1.25f; }},
+      {"BS part lower ring", &bs, [&](WellTextInput& in) { sk(in, 17) = 2.75f; }},
+      {"BS size", &bs, [](WellTextInput& in) { in.Size = 1.5; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WellTextInput changed = *c.base;
+    c.change(changed);
+    const compute::WellTexts before = compute::ComposeWellTexts(*c.base);
+    const compute::WellTexts expected = compute::ComposeWellTexts(changed);
+    ASSERT_NE(expected.W, before.W);  // the field is one the texts read
+    compute::WellTextsOf(*c.base);
+    const compute::WellTexts& got = compute::WellTextsOf(changed);
+    EXPECT_EQ(got.W, expected.W);
+    EXPECT_EQ(got.Written, expected.Written);
+    EXPECT_EQ(compute::WellTextsOf(*c.base).W, before.W);
+  }
+  // The mark shows where a length is too long for eight digits, and nowhere else.
+  WellTextInput dot = cast;
+  dot.DecimalMark = '.';
+  EXPECT_EQ(compute::ComposeWellTexts(cast).W[8], "1,234567E+8(1200)/100");
+  EXPECT_EQ(compute::ComposeWellTexts(dot).W[8], "1.234567E+8(1200)/100");
+  EXPECT_EQ(compute::ComposeWellTexts(cast).W[5], "1440/1200/500");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // text rows "txt<project>-<category>-<n>".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -76,6 +77,16 @@ class DataModulesFixture : public DataFixture {
                   {"N11", std::string(p.name)},
                   {"N39", std::string(p.name)}});
     }
+  }
+
+  // The user's folders under the test's own, the projects folder the one a file dialog starts in.
+  void UseUserFolders() {
+    data::Program& p = P();
+    p.ProjectsFolder = folder / "PROJEKTY";
+    p.ArchiveFolder = folder / "ARCHIWUM";
+    p.BackupFolder = folder / "KOPIE";
+    std::filesystem::create_directories(p.ProjectsFolder);
+    p.File.FileFolder = p.ProjectsFolder;
   }
 
   void AddFixtureProjects() {

@@ -114,11 +114,8 @@ class ProjectSaveFault : public DataModulesFixture {
     TearDown();
     SetUp();
     AddFixtureProjects();
+    UseUserFolders();
     data::Program& p = P();
-    p.ProjectsFolder = folder / "PROJEKTY";
-    p.ArchiveFolder = folder / "ARCHIWUM";
-    p.BackupFolder = folder / "KOPIE";
-    fs::create_directories(p.ProjectsFolder);
     target = p.ProjectsFolder / "osiedle.db";
     ASSERT_TRUE(data::SaveWorkCopyToFile(target, "Zapis pliku", 0));
     p.File.FileFolder = p.ProjectsFolder;

@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../compute/LabelsFixture.h"
+#include "../support/RecordedLines.h"
 #include "compute/LabelDictionary.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
@@ -52,13 +51,6 @@ const char* const kConstruction[] = {"", "0,6", "!0,5", "", "1", "0,25", "", "2"
 template <size_t N>
 const char* Pick(const char* const (&list)[N], size_t i) {
   return list[i % N];
-}
-
-// 64-bit FNV-1a of a row's bytes.
-uint64_t Digest(const uint8_t* row, size_t size) {
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < size; ++i) h = (h ^ row[i]) * 1099511628211ull;
-  return h;
 }
 
 class CheckingPassTablesTest : public computetest::ComputeRowsFixture {
@@ -117,7 +109,7 @@ class CheckingPassTablesTest : public computetest::ComputeRowsFixture {
     for (const char* name : kTables) {
       tables::Table& t = P().WorkDb().OpenTable(name);
       for (size_t i = 0; i < t.RowCount(); ++i)
-        out << stage << ' ' << name << ' ' << i << ' ' << std::hex << Digest(t.Row(i), t.RecordSize()) << std::dec
+        out << stage << ' ' << name << ' ' << i << ' ' << std::hex << testsupport::RowDigest(t.Row(i), t.RecordSize()) << std::dec
             << '\n';
     }
     return out.str();
@@ -159,29 +151,7 @@ TEST_F(CheckingPassTablesTest, OpenChecksAndATypedEditLeaveTheRecordedBytes) {
   Type("S20", field::Typ, Value(std::string("Komora")));
   got += Record("edit2");
 
-  const fs::path golden = fs::path(FIXTURES_DIR) / "checking-passes" / "tables.txt";
-  const char* update = std::getenv("UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    fs::create_directories(golden.parent_path());
-    std::ofstream(golden, std::ios::binary) << got;
-  }
-  std::ifstream in(golden, std::ios::binary);
-  ASSERT_TRUE(in) << golden << " is missing; UPDATE_GOLDEN=1 writes it";
-  std::stringstream expected;
-  expected << in.rdbuf();
-  // Line by line, so that a difference names its stage, table and row.
-  std::istringstream a(expected.str()), b(got);
-  std::string la, lb;
-  int line = 0, differing = 0;
-  for (;;) {
-    const bool more = static_cast<bool>(std::getline(a, la));
-    if (!static_cast<bool>(std::getline(b, lb)) && !more) break;
-    ++line;
-    if (la != lb && ++differing <= 20) ADD_FAILURE() << "line " << line << ": recorded '" << la << "', now '" << lb << "'";
-    la.clear();
-    lb.clear();
-  }
-  EXPECT_EQ(differing, 0);
+  testsupport::ExpectRecordedLines(got, fs::path(FIXTURES_DIR) / "checking-passes" / "tables.txt");
 }
 
 }  // namespace

@@ -45,12 +45,8 @@ class FileCommandsTest : public DataModulesFixture {
   void SetUp() override {
     DataModulesFixture::SetUp();
     AddFixtureProjects();
+    UseUserFolders();
     data::Program& p = P();
-    p.ProjectsFolder = folder / "PROJEKTY";
-    p.ArchiveFolder = folder / "ARCHIWUM";
-    p.BackupFolder = folder / "KOPIE";
-    fs::create_directories(p.ProjectsFolder);
-    p.File.FileFolder = p.ProjectsFolder;
     shell::InstallFileCommandHooks(p);
 
     p.Hooks.SuspendAutosave = [this] {

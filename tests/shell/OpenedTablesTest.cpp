@@ -8,15 +8,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../bench/SurveyedRouteRows.h"
 #include "../data/DataModulesFixture.h"
+#include "../support/RecordedLines.h"
 #include "compute/NewProfiles.h"
 #include "data/ProjectFile.h"
 #include "platform/tables/Table.h"
@@ -26,23 +25,11 @@
 namespace datatest {
 namespace {
 
-// 64-bit FNV-1a of a row's bytes.
-uint64_t Digest(const uint8_t* row, size_t size) {
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < size; ++i) h = (h ^ row[i]) * 1099511628211ull;
-  return h;
-}
-
 class OpenedTablesTest : public DataModulesFixture {
  protected:
   void SetUp() override {
     DataModulesFixture::SetUp();
-    data::Program& p = P();
-    p.ProjectsFolder = folder / "PROJEKTY";
-    p.ArchiveFolder = folder / "ARCHIWUM";
-    p.BackupFolder = folder / "KOPIE";
-    fs::create_directories(p.ProjectsFolder);
-    p.File.FileFolder = p.ProjectsFolder;
+    UseUserFolders();
   }
 
   // The work tables saved under `name`, then that file opened as the user opens it.
@@ -76,37 +63,14 @@ class OpenedTablesTest : public DataModulesFixture {
       tables::Table& t = P().WorkDb().OpenTable(name);
       out << stage << ' ' << name << " rows " << t.RowCount() << '\n';
       for (size_t i = 0; i < t.RowCount(); ++i)
-        out << stage << ' ' << name << ' ' << i << ' ' << std::hex << Digest(t.Row(i), t.RecordSize()) << std::dec
+        out << stage << ' ' << name << ' ' << i << ' ' << std::hex << testsupport::RowDigest(t.Row(i), t.RecordSize()) << std::dec
             << '\n';
     }
     return out.str();
   }
 
-  // Compared with the record line by line, so that a difference names its stage, table and row.
   static void ExpectRecorded(const std::string& got, const std::string& file) {
-    const fs::path golden = fs::path(FIXTURES_DIR) / "checking-passes" / file;
-    const char* update = std::getenv("UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-      fs::create_directories(golden.parent_path());
-      std::ofstream(golden, std::ios::binary) << got;
-    }
-    std::ifstream in(golden, std::ios::binary);
-    ASSERT_TRUE(in) << golden << " is missing; UPDATE_GOLDEN=1 writes it";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    std::istringstream a(expected.str()), b(got);
-    std::string la, lb;
-    int line = 0, differing = 0;
-    for (;;) {
-      const bool more = static_cast<bool>(std::getline(a, la));
-      if (!static_cast<bool>(std::getline(b, lb)) && !more) break;
-      ++line;
-      if (la != lb && ++differing <= 20)
-        ADD_FAILURE() << "line " << line << ": recorded '" << la << "', now '" << lb << "'";
-      la.clear();
-      lb.clear();
-    }
-    EXPECT_EQ(differing, 0);
+    testsupport::ExpectRecordedLines(got, fs::path(FIXTURES_DIR) / "checking-passes" / file);
   }
 };
 

@@ -246,7 +246,23 @@ void UnflushedReplacement::Commit() {
     Fail("Cannot replace", target_, err);
   }
   committed_ = true;
-  if (old >= 0) std::thread([old] { ::close(old); }).detach();
+  if (old >= 0) CloseAway({old});
+}
+
+void CloseAway(std::vector<int> fds) {
+  if (fds.empty()) return;
+  auto close = [](const std::vector<int>& list) {
+    for (const int fd : list) {
+      if (void (*hook)(int) = ClosingAwayHook.load()) hook(fd);
+      files::Close(fd);
+    }
+  };
+  try {
+    // A copy: a thread that cannot start leaves the list to be closed here.
+    std::thread([close, list = fds] { close(list); }).detach();
+  } catch (...) {
+    close(fds);
+  }
 }
 
 void AtomicWriteFile(const fs::path& target, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 // File services the program needs beyond std::filesystem, built on the steps of FileIo.h.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -66,6 +67,13 @@ class UnflushedReplacement {
   int fd_ = -1;
   bool committed_ = false;
 };
+// Closes the descriptors on a thread of its own (here when none can be started). The last close
+// of a file that no folder names any more gives its blocks back, which takes as long as the file
+// was large (a tenth of a second for a few hundred megabytes); the caller need not wait for it.
+// Nothing else runs there, so nothing is lost when the process ends first.
+void CloseAway(std::vector<int> fds);
+// Tests watch those closes: called on the closing thread with each descriptor before its close.
+inline std::atomic<void (*)(int fd)> ClosingAwayHook{nullptr};
 // Writes all bytes to fd (retrying on EINTR and short writes); throws FileError.
 void WriteAll(int fd, const void* data, size_t size);
 // Reads a whole file; throws FileError.

@@ -516,6 +516,7 @@ void Database::FlushPending(bool sync) {
   }
   if (sync && journalFd_ >= 0) {
     if (files::SyncData(journalFd_) != 0) IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
+    FlushJournalName();
     flushOwed_ = false;
   }
 }
@@ -533,8 +534,9 @@ void Database::FlushCommitted() {
   if (!flushOwed_) return;
   // Told once: a later commit's flush makes these bytes durable with its own.
   flushOwed_ = false;
-  if (journalFd_ >= 0 && files::SyncData(journalFd_) != 0)
-    IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
+  if (journalFd_ < 0) return;
+  if (files::SyncData(journalFd_) != 0) IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
+  FlushJournalName();
 }
 
 void Database::WriteCommitMark(bool flushLater) {
@@ -560,21 +562,64 @@ void Database::TruncateJournal() {
     if (!fs::exists(p)) return;
     OpenJournal();
   }
-  if (files::Truncate(journalFd_, 0) != 0) IoFail("Nie można wyczyścić dziennika zmian", folder_ / kJournalName);
-  // Not checked: every change is in the table files by now, and a journal that comes back after
-  // a power cut only repeats them.
-  files::SyncData(journalFd_);
+  int none = -1;
+  if (!SwapJournal(none)) {
+    if (files::Truncate(journalFd_, 0) != 0) IoFail("Nie można wyczyścić dziennika zmian", folder_ / kJournalName);
+    // Not checked: every change is in the table files by now, and a journal that comes back after
+    // a power cut only repeats them.
+    files::SyncData(journalFd_);
+  }
   flushOwed_ = false;
   journalSize_ = 0;
   placedBytes_ = 0;
   journalTorn_ = false;
 }
 
+bool Database::SwapJournal(int& dup) {
+  if (journalFd_ < 0 || journalSize_ < journalSwapBytes_) return false;
+  const fs::path journal = folder_ / kJournalName, fresh = folder_ / kNewJournalName;
+  std::vector<int> old;
+  old.reserve(2);
+  const int fd = files::OpenForWriting(fresh, files::kCreate | files::kTruncate | files::kAppend, 0644);
+  if (fd < 0) return false;
+  if (JournalSwapHook) JournalSwapHook(folder_, 1);
+  // Until the rename the journal in place stands, and it only repeats what the files hold.
+  if (files::Rename(fresh, journal) != 0) {
+    files::Close(fd);
+    files::Remove(fresh);  // or the folder's next opening does
+    return false;
+  }
+  if (JournalSwapHook) JournalSwapHook(folder_, 2);
+  old.push_back(std::exchange(journalFd_, fd));
+  if (dup >= 0) old.push_back(std::exchange(dup, -1));
+  // Flushes of the new journal make its bytes durable, not its name: until the folder is flushed
+  // a power cut may bring back the old one (which only repeats the files), so the next flush of the
+  // journal flushes the folder too. Not here: the journal's flush commits the rename along with
+  // its own bytes, and the folder's after it finds little left to wait for.
+  journalNameOwed_ = true;
+  files::CloseAway(std::move(old));
+  if (JournalSwapHook) JournalSwapHook(folder_, 3);
+  return true;
+}
+
+void Database::FlushJournalName() {
+  if (!journalNameOwed_) return;
+  try {
+    files::SyncFolder(folder_);
+  } catch (const files::FileError& e) {
+    errno = e.Code();
+    IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
+  }
+  journalNameOwed_ = false;
+}
+
 void Database::FinishCheckpoint() {
   if (!checkpointOpen_) return;
   // The record reaches the disk before the files it names are in place.
-  if (recordLetsAppend_ && journalFd_ >= 0 && files::SyncData(journalFd_) != 0)
-    IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
+  if (recordLetsAppend_ && journalFd_ >= 0) {
+    if (files::SyncData(journalFd_) != 0) IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
+    FlushJournalName();
+  }
   while (!unplaced_.empty()) {
     // A background checkpoint's are named by their files beside the tables.
     const fs::path beside = recordLetsAppend_ ? unplaced_.back() : fs::path(unplaced_.back().string() + kCheckpointSuffix);
@@ -844,6 +889,8 @@ void Database::RecordBackgroundCheckpoint(BackgroundCheckpoint& job) {
   PutLE32(e.data(), len);
   PutLE32(e.data() + 4, JournalCrc32(e.data() + 8, len));
   OpenJournal();
+  // The record is flushed away from here, through a duplicate that knows nothing of the name.
+  FlushJournalName();
   if (journalTorn_) {
     if (files::Truncate(journalFd_, journalSize_) != 0)
       IoFail("Nie można wyczyścić dziennika zmian", folder_ / kJournalName);
@@ -875,12 +922,16 @@ void Database::EndBackgroundCheckpoint(BackgroundCheckpoint& job, std::exception
   using Stage = BackgroundCheckpoint::Stage;
   Stage stage;
   size_t placed;
+  // No part runs away any more: the duplicate of the journal is closed here (the journal stays
+  // open, so no blocks are given back), or away with the journal when it is replaced.
+  int dup;
   {
     std::lock_guard<std::mutex> lock(job.mutex_);
     stage = job.stage_;
     placed = job.placed_;
     job.db_ = nullptr;
     job.stage_ = Stage::Ended;
+    dup = std::exchange(job.journalFd_, -1);
   }
   if (running_.get() == &job) running_.reset();
   if (!failure || stage == Stage::Placed)
@@ -896,7 +947,7 @@ void Database::EndBackgroundCheckpoint(BackgroundCheckpoint& job, std::exception
     // Held by the files in place: the journal up to the length they cover, and the record.
     placedBytes_ = job.covered_ + (recordEnd_ - job.recordAt_);
     if (alone && journalFd_ >= 0) {
-      if (files::Truncate(journalFd_, 0) == 0) {
+      if (SwapJournal(dup) || files::Truncate(journalFd_, 0) == 0) {
         journalSize_ = 0;
         placedBytes_ = 0;
         journalTorn_ = false;
@@ -918,6 +969,7 @@ void Database::EndBackgroundCheckpoint(BackgroundCheckpoint& job, std::exception
         }
     }
   }
+  if (dup >= 0) files::Close(dup);
   job.files_.clear();  // the holds end here, on the tables' thread
   job.tables_.clear();
   if (failure) std::rethrow_exception(failure);

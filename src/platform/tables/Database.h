@@ -193,8 +193,16 @@ class Database {
   // 2 the checkpoint recorded in the journal, 3 files renamed into place (journal not yet emptied).
   static inline void (*CheckpointStageHook)(const std::filesystem::path& folder, int stage) = nullptr;
 
+  // Crash tests watch a large journal replaced by an empty one (SwapJournal): 1 the empty one
+  // created beside it, 2 renamed over it, 3 the old one handed over to be closed away.
+  static inline void (*JournalSwapHook)(const std::filesystem::path& folder, int step) = nullptr;
+
   // Journal size above which a commit also checkpoints (DueCheckpoint), unless set otherwise.
   static constexpr uint64_t kAutoCheckpointBytes = 256ull << 20;
+  // A journal emptied at this size or more is replaced by an empty file, a smaller one cut; unless
+  // set otherwise.
+  static constexpr uint64_t kJournalSwapBytes = 4ull << 20;
+  void SetJournalSwapBytes(uint64_t bytes) { journalSwapBytes_ = bytes; }
   // Inside an action, a table journalled beyond this and beyond half of what a checkpoint would
   // write of every changed table is no longer journalled: the action commits with a checkpoint.
   static constexpr uint64_t kRewriteMinBytes = 4ull << 20;
@@ -224,6 +232,14 @@ class Database {
   void FlushPending(bool sync);
   void OpenJournal();
   void TruncateJournal();
+  // Empties a large journal without giving its blocks back on this thread, as a cut does: an empty
+  // file is created beside it and renamed over it, its name owed to the next flush of the journal
+  // (journalNameOwed_); the old file's descriptors (this one's, and `dup` when not -1, which is
+  // then taken) are closed away (files::CloseAway). False when the journal is small or a step
+  // failed: it is then as it was, to be cut.
+  bool SwapJournal(int& dup);
+  // Flushes the folder when the journal's name is owed; throws when that fails (still owed).
+  void FlushJournalName();
   // Renames the files of a committed checkpoint that are still beside their tables into place
   // and empties the journal when nothing follows its record; nothing when none is unfinished.
   void FinishCheckpoint();
@@ -266,6 +282,10 @@ class Database {
   std::map<const Table*, std::unordered_map<std::string, OpenUpdate>> openUpdates_;
   int journalFd_ = -1;
   uint64_t journalSize_ = 0;
+  uint64_t journalSwapBytes_ = kJournalSwapBytes;
+  // The journal open was renamed into place and the folder not flushed since: a power cut could
+  // bring back the old one, so no flush of the journal counts until the folder's is made.
+  bool journalNameOwed_ = false;
   uint64_t commits_ = 0;
   // A failed append may have left part of its bytes after journalSize_.
   bool journalTorn_ = false;

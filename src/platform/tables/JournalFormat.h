@@ -7,6 +7,10 @@
 namespace tables {
 
 inline constexpr const char* kJournalName = "tables.journal";
+// An empty journal made beside the journal to go over it (a large one is emptied so: cutting it
+// would give its blocks back on the tables' thread). Ends with the checkpoint files' suffix: one
+// that a crash left is removed with them when the folder is opened.
+inline constexpr const char* kNewJournalName = "tables.journal.ckpt";
 
 // ---- The journal, tables.journal
 //

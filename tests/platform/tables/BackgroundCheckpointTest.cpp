@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -335,6 +339,43 @@ TEST(BackgroundCheckpoint, EveryFailedStepLeavesEveryCommittedChangeOnDisk) {
   }
 }
 
+// Runs `series` in a child process, which tells this one of every action it commits (`act`):
+// how many it committed before it ended, and whether SIGKILL ended it.
+struct KilledChild {
+  int committed = 0;
+  bool killed = false;
+};
+using Act = std::function<void(Scene&)>;
+KilledChild RunChild(const std::function<void(const Act& act)>& series) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    ::close(fds[0]);
+    int committed = 0;
+    const Act act = [&](Scene& s) {
+      s.Act(++committed);
+      [[maybe_unused]] const ssize_t w = ::write(fds[1], "a", 1);
+    };
+    try {
+      series(act);
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(1);
+  }
+  ::close(fds[1]);
+  KilledChild out;
+  char c;
+  while (::read(fds[0], &c, 1) == 1) ++out.committed;
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  out.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return out;
+}
+
 // Where the child kills itself: a point of the owner's series (Killed) or a stage of the part
 // that runs away (the hook).
 int gKillStage = 0;
@@ -352,71 +393,49 @@ TEST(BackgroundCheckpoint, AProcessKilledAtAnyPointLosesNoCommittedAction) {
   for (int point = 1; point <= kPoints; ++point) {
     SCOPED_TRACE("kill point " + std::to_string(point));
     const fs::path folder = Fresh("kill-" + std::to_string(point));
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
+    const KilledChild child = RunChild([&](const Act& act) {
       int step = 0;
-      int committed = 0;
       auto at = [&] {
         if (++step == point) ::raise(SIGKILL);
       };
-      auto act = [&](Scene& s) {
-        s.Act(++committed);
-        [[maybe_unused]] const ssize_t w = ::write(fds[1], "a", 1);
-      };
-      try {
-        Scene s(folder);
-        act(s);
-        auto job = s.db->StartBackgroundCheckpoint();
-        at();  // 1
-        act(s);
-        at();  // 2
-        std::thread([&] {
-          gKillStage = point == 3 ? 1 : 0;
-          BackgroundCheckpoint::StageHook = KillAtStage;
-          job->RunAway();
-        }).join();
-        ++step;  // 3: the files written and flushed
-        act(s);
-        at();  // 4
-        job->Continue();
-        at();  // 5: the record written, not flushed
-        act(s);
-        at();  // 6
-        std::thread([&] {
-          gKillStage = point == 7 ? 2 : point == 8 ? 3 : 0;
-          job->RunAway();
-        }).join();
-        step += 2;  // 7: the record flushed; 8: the files in place
-        act(s);
-        at();  // 9
-        job->Continue();
-        at();  // 10: ended
-        act(s);
-        at();  // 11
-        auto second = s.db->StartBackgroundCheckpoint();
-        gKillStage = 1;
-        if (point == 12) second->RunAway();  // 12: the second one's files written
-      } catch (...) {
-        ::_exit(2);
-      }
-      ::_exit(1);
-    }
-    ::close(fds[1]);
-    int committed = 0;
-    char c;
-    while (::read(fds[0], &c, 1) == 1) ++committed;
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed at its point";
-    ASSERT_GE(committed, 1);
+      Scene s(folder);
+      act(s);
+      auto job = s.db->StartBackgroundCheckpoint();
+      at();  // 1
+      act(s);
+      at();  // 2
+      std::thread([&] {
+        gKillStage = point == 3 ? 1 : 0;
+        BackgroundCheckpoint::StageHook = KillAtStage;
+        job->RunAway();
+      }).join();
+      ++step;  // 3: the files written and flushed
+      act(s);
+      at();  // 4
+      job->Continue();
+      at();  // 5: the record written, not flushed
+      act(s);
+      at();  // 6
+      std::thread([&] {
+        gKillStage = point == 7 ? 2 : point == 8 ? 3 : 0;
+        job->RunAway();
+      }).join();
+      step += 2;  // 7: the record flushed; 8: the files in place
+      act(s);
+      at();  // 9
+      job->Continue();
+      at();  // 10: ended
+      act(s);
+      at();  // 11
+      auto second = s.db->StartBackgroundCheckpoint();
+      gKillStage = 1;
+      if (point == 12) second->RunAway();  // 12: the second one's files written
+    });
+    ASSERT_TRUE(child.killed) << "the child was not killed at its point";
+    ASSERT_GE(child.committed, 1);
     Session after;
-    EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(committed, "kill-" + std::to_string(point))), "")
-        << committed << " actions committed";
+    EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(child.committed, "kill-" + std::to_string(point))), "")
+        << child.committed << " actions committed";
     after.Close();
     EXPECT_EQ(Litter(folder), std::vector<std::string>{});
   }
@@ -606,72 +625,371 @@ TEST(ForcedCheckpoint, AProcessKilledAtAnyPointLosesNoCommittedAction) {
     SCOPED_TRACE("kill point " + std::to_string(point));
     const fs::path folder = Fresh("forced-kill-" + std::to_string(point));
     const uint64_t limit = ActionBytes() * 3 / 2;
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      int step = 0, committed = 0;
+    const KilledChild child = RunChild([&](const Act& act) {
+      int step = 0;
       auto at = [&] {
         if (++step == point) ::raise(SIGKILL);
       };
-      auto act = [&](Scene& s) {
-        s.Act(++committed);
-        [[maybe_unused]] const ssize_t w = ::write(fds[1], "a", 1);
-      };
-      try {
-        Scene s(folder);
-        std::shared_ptr<BackgroundCheckpoint> job;
-        s.session->SetCheckpointStarter([&](Database& db) {
-          job = db.StartBackgroundCheckpoint();
-          return true;
-        });
-        s.db->SetAutoCheckpointBytes(limit);
-        while (!job) act(s);
-        at();  // 1: started by the commit
-        std::thread([&] {
-          gKillStage = point == 2 ? 1 : 0;
-          BackgroundCheckpoint::StageHook = KillAtStage;
-          job->RunAway();
-        }).join();
-        ++step;  // 2: the files written and flushed
-        act(s);
-        at();  // 3
-        job->Continue();
-        at();  // 4: the record written
-        act(s);
-        std::thread([&] {
-          gKillStage = point == 5 ? 2 : point == 6 ? 3 : 0;
-          job->RunAway();
-        }).join();
-        step += 2;  // 5: the record flushed; 6: the files in place
-        act(s);
-        at();  // 7
-        job->Continue();
-        at();  // 8: ended, the journal kept (actions followed)
-        const std::shared_ptr<BackgroundCheckpoint> first = job;
-        while (job == first) act(s);
-        at();  // 9: the next one started
-      } catch (...) {
-        ::_exit(2);
-      }
-      ::_exit(1);
-    }
-    ::close(fds[1]);
-    int committed = 0;
-    char ch;
-    while (::read(fds[0], &ch, 1) == 1) ++committed;
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed at its point";
-    ASSERT_GE(committed, 2);
+      Scene s(folder);
+      std::shared_ptr<BackgroundCheckpoint> job;
+      s.session->SetCheckpointStarter([&](Database& db) {
+        job = db.StartBackgroundCheckpoint();
+        return true;
+      });
+      s.db->SetAutoCheckpointBytes(limit);
+      while (!job) act(s);
+      at();  // 1: started by the commit
+      std::thread([&] {
+        gKillStage = point == 2 ? 1 : 0;
+        BackgroundCheckpoint::StageHook = KillAtStage;
+        job->RunAway();
+      }).join();
+      ++step;  // 2: the files written and flushed
+      act(s);
+      at();  // 3
+      job->Continue();
+      at();  // 4: the record written
+      act(s);
+      std::thread([&] {
+        gKillStage = point == 5 ? 2 : point == 6 ? 3 : 0;
+        job->RunAway();
+      }).join();
+      step += 2;  // 5: the record flushed; 6: the files in place
+      act(s);
+      at();  // 7
+      job->Continue();
+      at();  // 8: ended, the journal kept (actions followed)
+      const std::shared_ptr<BackgroundCheckpoint> first = job;
+      while (job == first) act(s);
+      at();  // 9: the next one started
+    });
+    ASSERT_TRUE(child.killed) << "the child was not killed at its point";
+    ASSERT_GE(child.committed, 2);
     Session after;
-    EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(committed, "forced-kill-" + std::to_string(point))), "")
-        << committed << " actions committed";
+    EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(child.committed, "forced-kill-" + std::to_string(point))), "")
+        << child.committed << " actions committed";
     after.Close();
     EXPECT_EQ(Litter(folder), std::vector<std::string>{});
+  }
+}
+
+// ---- a large journal emptied by an empty one put in its place
+
+// The two ways a journal is emptied: the end of a background checkpoint that no change followed,
+// and a checkpoint made at once.
+enum class Way { Away, Here };
+struct WayCase {
+  const char* name;
+  Way way;
+};
+constexpr WayCase kWays[] = {{"background", Way::Away}, {"here", Way::Here}};
+
+// A checkpoint of the scene's changed tables that no change follows, taken up to the step that
+// empties the journal: Finish is the background checkpoint's end, or the checkpoint made at once.
+struct Alone {
+  Scene& s;
+  Way way;
+  std::shared_ptr<BackgroundCheckpoint> job;
+  Alone(Scene& scene, Way w) : s(scene), way(w) {
+    if (way == Way::Here) return;
+    job = s.db->StartBackgroundCheckpoint();
+    if (!job) return;
+    job->RunAway();
+    job->Continue();
+    job->RunAway();
+  }
+  void Finish() {
+    if (way == Way::Here) s.db->Checkpoint();
+    else if (job) job->Continue();
+  }
+};
+
+fs::path JournalOf(const Scene& s) { return s.db->Folder() / kJournalName; }
+
+// The process's descriptors open on the file of that name that was removed or replaced since.
+std::vector<int> OpenOnRemoved(const fs::path& file) {
+  std::vector<int> out;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(e.path(), ec).string() == file.string() + " (deleted)")
+      out.push_back(std::stoi(e.path().filename().string()));
+  }
+  return out;
+}
+
+int gSwapKillStep = 0;
+void KillAtSwapStep(const fs::path&, int step) {
+  if (step == gSwapKillStep) ::raise(SIGKILL);
+}
+
+// A process killed (SIGKILL) at each step of the journal's replacement (the empty one made beside,
+// renamed over it, the old one handed away), or after an action committed into the new journal: the
+// reopened folder holds exactly the committed actions, and nothing is left beside the tables.
+TEST(JournalSwap, AProcessKilledAtEachStepLosesNoCommittedAction) {
+  for (const WayCase w : kWays) {
+    for (int point = 1; point <= 4; ++point) {
+      const std::string name = std::string("swap-kill-") + w.name + "-" + std::to_string(point);
+      SCOPED_TRACE(name);
+      const fs::path folder = Fresh(name);
+      const KilledChild child = RunChild([&](const Act& act) {
+        Scene s(folder);
+        s.db->SetJournalSwapBytes(1);
+        act(s);
+        act(s);
+        Alone checkpoint(s, w.way);
+        gSwapKillStep = point;
+        Database::JournalSwapHook = KillAtSwapStep;
+        checkpoint.Finish();
+        Database::JournalSwapHook = nullptr;
+        act(s);  // into the new journal
+        if (point == 4) ::raise(SIGKILL);
+      });
+      ASSERT_TRUE(child.killed) << "the child was not killed at its point";
+      ASSERT_EQ(child.committed, point == 4 ? 3 : 2) << "killed elsewhere than at the replacement's step";
+      Session after;
+      EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(child.committed, name)), "");
+      after.Close();
+      EXPECT_EQ(Litter(folder), std::vector<std::string>{});
+    }
+  }
+}
+
+// What a power cut at each step may leave on disk: the empty journal made beside or not, the
+// rename over the journal done or not (the old journal's bytes back in place, the empty one beside
+// or not) until the folder is flushed, which the replacement leaves to the next flush of the
+// journal. Each reopens with every committed action.
+TEST(JournalSwap, APowerCutAtEachStepLeavesEveryCommittedAction) {
+  for (const WayCase w : kWays) {
+    SCOPED_TRACE(w.name);
+    Scene s(Fresh(std::string("swap-power-") + w.name));
+    s.db->SetJournalSwapBytes(1);
+    s.Act(1);
+    s.Act(2);
+    const Contents committed = Snapshot(*s.db);
+    static std::string oldJournal;
+    static std::vector<fs::path> states;
+    oldJournal.clear();
+    states.clear();
+    Alone checkpoint(s, w.way);
+    Database::JournalSwapHook = [](const fs::path& folder, int step) {
+      const std::string at = folder.string() + "-step" + std::to_string(step);
+      if (step == 1) oldJournal = files::ReadFile(folder / kJournalName);
+      CopyFolder(folder, at);
+      states.push_back(at);
+      if (step == 1) {  // the empty one not yet on disk
+        CopyFolder(at, at + "-none");
+        fs::remove(fs::path(at + "-none") / kNewJournalName);
+        states.push_back(at + "-none");
+        return;
+      }
+      for (const bool made : {true, false}) {  // the rename not yet on disk
+        const fs::path back = at + (made ? "-back-made" : "-back");
+        CopyFolder(at, back);
+        std::FILE* f = std::fopen((back / kJournalName).c_str(), "wb");
+        std::fwrite(oldJournal.data(), 1, oldJournal.size(), f);
+        std::fclose(f);
+        if (made) std::fclose(std::fopen((back / kNewJournalName).c_str(), "wb"));
+        states.push_back(back);
+      }
+    };
+    checkpoint.Finish();
+    Database::JournalSwapHook = nullptr;
+    ASSERT_GT(oldJournal.size(), 0u);
+    ASSERT_EQ(states.size(), 8u) << "the journal was not replaced";
+    EXPECT_EQ(fs::file_size(JournalOf(s)), 0u);
+    for (const fs::path& state : states) {
+      SCOPED_TRACE(state.filename().string());
+      Session after;
+      EXPECT_EQ(Difference(Snapshot(after.Open(state)), committed), "");
+      after.Close();
+      EXPECT_EQ(Litter(state), std::vector<std::string>{});
+    }
+    s.Act(3);
+    EXPECT_EQ(Difference(Reopened(s.folder, "after"), Snapshot(*s.db)), "");
+  }
+}
+
+// The folder is flushed after the tables' files went into place and before the empty journal is
+// renamed over the old one (a power cut could otherwise bring back the old files with an empty
+// journal); the large journal is never cut. Then no flush of the new journal counts until the
+// folder's is made (a power cut could bring back the old journal without the commits made into the
+// new): the next action's flush makes it, once.
+TEST(JournalSwap, TheFolderIsFlushedBeforeTheRenameAndBeforeACommitCounts) {
+  for (const WayCase w : kWays) {
+    SCOPED_TRACE(w.name);
+    Scene s(Fresh(std::string("swap-order-") + w.name));
+    s.db->SetJournalSwapBytes(1);
+    s.Act(1);
+    const std::string folderFlush = "flush " + s.db->Folder().string(), journal = JournalOf(s).string();
+    {
+      files::StepProbe probe;
+      Alone checkpoint(s, w.way);
+      checkpoint.Finish();
+      const std::vector<std::string> trace = probe.Trace();
+      const std::string swap = "rename " + (s.db->Folder() / kNewJournalName).string() + " -> " + journal;
+      const auto at = std::find(trace.begin(), trace.end(), swap);
+      ASSERT_NE(at, trace.end()) << "the journal was not replaced";
+      const size_t renamed = size_t(at - trace.begin());
+      size_t lastIntoPlace = trace.size();
+      for (size_t i = 0; i < renamed; ++i)
+        if (trace[i].starts_with("rename ") && trace[i].find(".ckpt -> ") != std::string::npos && !trace[i].ends_with(".ckpt"))
+          lastIntoPlace = i;
+      ASSERT_LT(lastIntoPlace, renamed);
+      EXPECT_NE(std::find(trace.begin() + std::ptrdiff_t(lastIntoPlace), at, folderFlush), at)
+          << "no flush of the folder between the files going into place and the journal's rename";
+      for (size_t i = lastIntoPlace; i < trace.size(); ++i) EXPECT_NE(trace[i], "write " + journal) << "the large journal was cut";
+      EXPECT_EQ(s.db->JournalSize(), 0u);
+    }
+    std::vector<std::string> told;
+    s.session->SetActionEnded([&](const std::string& failure) {
+      if (!failure.empty()) told.push_back(failure);
+    });
+    struct Next {
+      const char* name;
+      int failingFlush;  // of the action's flushes, 0 for none
+      bool folderFlushed, toldFailed;
+    };
+    // The journal's own flush failing, then the folder's: each time the action is told it failed
+    // and the name stays owed; then it is made, and not again.
+    int next = 2;
+    for (const Next n : {Next{"the journal's flush fails", 1, false, true}, Next{"the folder's flush fails", 2, true, true},
+                         Next{"both made", 0, true, false}, Next{"made already", 0, false, false}}) {
+      SCOPED_TRACE(n.name);
+      told.clear();
+      files::StepProbe probe;
+      if (n.failingFlush) probe.FailAt(Step::Flush, uint64_t(n.failingFlush), EIO);
+      s.Act(next++);
+      const std::vector<std::string> trace = probe.Trace();
+      EXPECT_EQ(std::find(trace.begin(), trace.end(), folderFlush) != trace.end(), n.folderFlushed);
+      EXPECT_EQ(!told.empty(), n.toldFailed);
+      if (n.failingFlush == 2) {
+        EXPECT_EQ(probe.FiredStep(), folderFlush);
+      }
+    }
+    s.session->SetActionEnded(nullptr);
+    EXPECT_EQ(Difference(Reopened(s.folder, "after"), Snapshot(*s.db)), "");
+  }
+}
+
+// A step of the replacement that fails (creating the empty journal, renaming it over the old): the
+// journal is cut instead, and nothing is told. Every committed action reopens, then, after the next
+// action and after a close, and nothing is left beside the tables.
+TEST(JournalSwap, AFailedStepCutsTheJournalInstead) {
+  struct Fault {
+    const char* name;
+    Step kind;
+    int err;
+  };
+  for (const WayCase w : kWays) {
+    for (const Fault f : {Fault{"create", Step::Create, ENOSPC}, Fault{"rename", Step::Rename, EIO}}) {
+      const std::string name = std::string("swap-fail-") + w.name + "-" + f.name;
+      SCOPED_TRACE(name);
+      // The replacement's steps are the last of their kinds: counted in a run without the fault.
+      uint64_t last = 0;
+      {
+        Scene dry(Fresh(name + "-count"));
+        dry.db->SetJournalSwapBytes(1);
+        dry.Act(1);
+        Alone checkpoint(dry, w.way);
+        files::StepProbe probe;
+        checkpoint.Finish();
+        last = probe.Count(f.kind);
+      }
+      Scene s(Fresh(name));
+      s.db->SetJournalSwapBytes(1);
+      s.Act(1);
+      const Contents committed = Snapshot(*s.db);
+      Alone checkpoint(s, w.way);
+      {
+        files::StepProbe probe;
+        probe.FailAt(f.kind, last, f.err);
+        ASSERT_NO_THROW(checkpoint.Finish());
+        ASSERT_TRUE(probe.Fired());
+        EXPECT_NE(probe.FiredStep().find(kNewJournalName), std::string::npos) << probe.FiredStep();
+        const std::vector<std::string> trace = probe.Trace();
+        const auto fired = std::find(trace.begin(), trace.end(), probe.FiredStep());
+        EXPECT_NE(std::find(fired, trace.end(), "write " + JournalOf(s).string()), trace.end()) << "the journal was not cut";
+      }
+      EXPECT_EQ(s.db->JournalSize(), 0u);
+      EXPECT_EQ(fs::file_size(JournalOf(s)), 0u);
+      EXPECT_EQ(Difference(Reopened(s.folder, "now"), committed), "");
+      ASSERT_NO_THROW(s.Act(2));
+      const Contents more = Snapshot(*s.db);
+      EXPECT_EQ(Difference(Reopened(s.folder, "later"), more), "");
+      s.Detach();
+      ASSERT_NO_THROW(s.session->Close());
+      Session after;
+      EXPECT_EQ(Difference(Snapshot(after.Open(s.folder)), more), "");
+      after.Close();
+      EXPECT_EQ(Litter(s.folder), std::vector<std::string>{});
+    }
+  }
+}
+
+// The closes the away closer makes, held at a gate until the test opens it.
+struct AwayCloses {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  std::vector<std::pair<std::thread::id, std::string>> seen;  // who closed what
+};
+AwayCloses* gCloses = nullptr;
+void WatchClose(int fd) {
+  std::error_code ec;
+  const std::string name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+  std::unique_lock lock(gCloses->mutex);
+  gCloses->seen.emplace_back(std::this_thread::get_id(), name);
+  gCloses->changed.notify_all();
+  gCloses->changed.wait(lock, [] { return gCloses->open; });
+}
+
+// The old journal's blocks are given back by whoever closes its last descriptor: every descriptor
+// of it (the background checkpoint's duplicate too, its job still held) is closed by another
+// thread, none by the tables' thread, which finds the old journal still open when it goes on.
+TEST(JournalSwap, TheOldJournalIsClosedAwayFromTheTablesThread) {
+  for (const WayCase w : kWays) {
+    SCOPED_TRACE(w.name);
+    Scene s(Fresh(std::string("swap-close-") + w.name));
+    s.db->SetJournalSwapBytes(1);
+    s.Act(1);
+    s.Act(2);
+    const fs::path journal = JournalOf(s);
+    struct stat before {};
+    ASSERT_EQ(::stat(journal.c_str(), &before), 0);
+    Alone checkpoint(s, w.way);
+    AwayCloses closes;
+    gCloses = &closes;
+    files::ClosingAwayHook = WatchClose;
+    checkpoint.Finish();
+    struct stat now {};
+    ASSERT_EQ(::stat(journal.c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, before.st_ino);
+    EXPECT_EQ(now.st_size, 0);
+    const std::vector<int> held = OpenOnRemoved(journal);
+    EXPECT_FALSE(held.empty()) << "the old journal was closed on this thread";
+    const std::string removed = journal.string() + " (deleted)";
+    {
+      std::unique_lock lock(closes.mutex);
+      closes.open = true;
+      closes.changed.notify_all();
+      const bool all = closes.changed.wait_for(lock, std::chrono::seconds(20), [&] {
+        return size_t(std::count_if(closes.seen.begin(), closes.seen.end(), [&](const auto& c) { return c.second == removed; })) ==
+               held.size();
+      });
+      EXPECT_TRUE(all) << "not every descriptor of the old journal was handed away";
+      for (const auto& [thread, name] : closes.seen) EXPECT_NE(thread, std::this_thread::get_id()) << name;
+    }
+    // Closed by then or soon after; the job, still held, holds none of it.
+    std::vector<int> left = OpenOnRemoved(journal);
+    for (int wait = 0; wait < 20000 && !left.empty(); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      left = OpenOnRemoved(journal);
+    }
+    EXPECT_EQ(left, std::vector<int>{});
+    EXPECT_TRUE(checkpoint.way == Way::Here || checkpoint.job);
+    files::ClosingAwayHook = nullptr;
+    gCloses = nullptr;
+    EXPECT_EQ(Difference(Reopened(s.folder, "after"), Snapshot(*s.db)), "");
   }
 }
 

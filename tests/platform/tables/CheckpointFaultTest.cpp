@@ -103,6 +103,7 @@ struct Scene {
 struct Variant {
   const char* name;
   bool inAction;
+  bool replaceJournal = false;  // the journal emptied by an empty one put in its place
 };
 void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 
@@ -117,6 +118,7 @@ TEST_P(CheckpointFault, EveryFailedStepLeavesEveryCommittedChangeOnDisk) {
   std::vector<std::string> trace;
   {
     Scene s(std::string("ckpt-count-") + v.name);
+    if (v.replaceJournal) s.db->SetJournalSwapBytes(1);
     std::optional<Session::ActionScope> act;
     if (v.inAction) act.emplace(*s.session);
     s.Change();
@@ -137,6 +139,7 @@ TEST_P(CheckpointFault, EveryFailedStepLeavesEveryCommittedChangeOnDisk) {
       const std::string step = std::string(files::StepName(kind)) + " " + std::to_string(n);
       SCOPED_TRACE(step);
       Scene s(std::string("ckpt-") + v.name + "-" + files::StepName(kind) + std::to_string(n));
+      if (v.replaceJournal) s.db->SetJournalSwapBytes(1);
       {
         std::optional<Session::ActionScope> act;
         if (v.inAction) act.emplace(*s.session);
@@ -169,7 +172,9 @@ TEST_P(CheckpointFault, EveryFailedStepLeavesEveryCommittedChangeOnDisk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, CheckpointFault,
-                         ::testing::Values(Variant{"committed", false}, Variant{"inAction", true}),
+                         ::testing::Values(Variant{"committed", false}, Variant{"inAction", true},
+                                           Variant{"committedJournalReplaced", false, true},
+                                           Variant{"inActionJournalReplaced", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The renames that put a checkpoint's files into place reach the disk before the journal that
