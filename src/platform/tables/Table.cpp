@@ -679,27 +679,39 @@ void Table::ReplayEmpty() {
   NotifyEmptied();
 }
 
-void Table::Attach(Cursor* c) { cursors_.push_back(c); }
-void Table::Detach(Cursor* c) { std::erase(cursors_, c); }
-
 namespace {
 
-// Tells the cursors as they stand when the notice begins (one may open or close another on hearing
-// it), copied to the stack when few: every post tells them.
+// Cursors taken off any table by this thread: a notice that sees the count unchanged knows that no
+// cursor it is about to tell was closed or destroyed by one told before.
+thread_local uint64_t detachments = 0;
+
+// Tells the cursors there were when the notice began (one opened on hearing it reads the table as
+// it now stands), leaving out one closed or destroyed meanwhile. They are copied to the stack when
+// few: every post tells them.
 template <class Tell>
 void TellEach(const std::vector<Cursor*>& cursors, Tell tell) {
+  const uint64_t before = detachments;
+  auto tellIfThere = [&](Cursor* c) {
+    if (detachments == before || std::find(cursors.begin(), cursors.end(), c) != cursors.end()) tell(c);
+  };
   constexpr size_t kOnStack = 32;
   const size_t n = cursors.size();
   if (n <= kOnStack) {
     std::array<Cursor*, kOnStack> copy;
     std::copy(cursors.begin(), cursors.end(), copy.begin());
-    for (size_t i = 0; i < n; ++i) tell(copy[i]);
+    for (size_t i = 0; i < n; ++i) tellIfThere(copy[i]);
     return;
   }
-  for (Cursor* c : std::vector<Cursor*>(cursors)) tell(c);
+  for (Cursor* c : std::vector<Cursor*>(cursors)) tellIfThere(c);
 }
 
 }  // namespace
+
+void Table::Attach(Cursor* c) { cursors_.push_back(c); }
+void Table::Detach(Cursor* c) {
+  std::erase(cursors_, c);
+  ++detachments;
+}
 
 void Table::NotifyInserted(size_t at) {
   TellEach(cursors_, [at](Cursor* c) { c->RowInserted(at); });

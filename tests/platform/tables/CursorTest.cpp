@@ -910,6 +910,106 @@ TEST_F(EngineTest, CursorsShareTheTableAndListenersHearOfChanges) {
   EXPECT_EQ(b.RecordCount(), 1);
 }
 
+// A notice goes to the listeners there were when it began: one added while it runs hears from the
+// next notice on, one removed while it runs (itself too) still hears this one, and a notice raised
+// by a listener goes to the listeners as they stand then.
+TEST_F(EngineTest, ListenersChangedDuringANoticeTakeEffectFromTheNextOne) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor c("Profile");
+  c.SetTable(*db, "Prof.db");
+  c.Open();
+  for (int64_t n = 1; n <= 3; ++n) c.AppendRecord({int64_t(1), n, int64_t(0), int64_t(0)});
+  c.First();
+
+  std::vector<std::string> heard;
+  int second = 0;
+  bool changed = false;
+  c.AddListener([&](Cursor& x, CursorEvent e) {
+    if (e != CursorEvent::Scrolled) return;
+    heard.push_back("first");
+    if (changed) return;
+    changed = true;
+    x.RemoveListener(second);
+    x.AddListener([&](Cursor&, CursorEvent e) {
+      if (e == CursorEvent::Scrolled) heard.push_back("third");
+    });
+    x.Next();  // a notice within this one
+  });
+  second = c.AddListener([&](Cursor&, CursorEvent e) {
+    if (e == CursorEvent::Scrolled) heard.push_back("second");
+  });
+  c.Next();
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "third", "second"}));
+  heard.clear();
+  c.Prior();
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "third"}));
+
+  // The row listeners alike; one that takes itself off still holds what it captured until it returns.
+  std::vector<std::string> rows;
+  int once = 0;
+  once = c.AddRowListener([&](Cursor& x, const Cursor::RowNotice& n) {
+    if (n.kind != Cursor::RowNotice::Kind::Inserted) return;
+    x.RemoveRowListener(once);
+    rows.push_back("once");
+    x.AddRowListener([&](Cursor&, const Cursor::RowNotice& n) {
+      if (n.kind == Cursor::RowNotice::Kind::Inserted) rows.push_back("added");
+    });
+  });
+  c.AddRowListener([&](Cursor&, const Cursor::RowNotice& n) {
+    if (n.kind == Cursor::RowNotice::Kind::Inserted) rows.push_back("kept");
+  });
+  c.AppendRecord({int64_t(1), int64_t(4), int64_t(0), int64_t(0)});
+  EXPECT_EQ(rows, (std::vector<std::string>{"once", "kept"}));
+  rows.clear();
+  c.AppendRecord({int64_t(1), int64_t(5), int64_t(0), int64_t(0)});
+  EXPECT_EQ(rows, (std::vector<std::string>{"kept", "added"}));
+}
+
+// A cursor closed or destroyed by another cursor's listener while the table tells its cursors of a
+// change is not told of it. The destroyed one is followed at once by a new cursor in the same place,
+// not on the table: telling the old one would tell the new.
+TEST_F(EngineTest, ACursorClosedOrDestroyedDuringATableNoticeIsNotTold) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  int64_t key = 0;
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "closed");
+    Cursor hearer("Profile");
+    std::optional<Cursor> gone;
+    gone.emplace("ProfilePom");
+    Cursor writer("ProfileSpr");
+    for (Cursor* c : {&hearer, &*gone, &writer}) {  // told in this order
+      c->SetTable(*db, "Prof.db");
+      c->Open();
+    }
+    bool done = false;
+    std::vector<CursorEvent> heardAfter;
+    auto listen = [&](Cursor& c) {
+      c.AddListener([&](Cursor&, CursorEvent e) {
+        if (done) heardAfter.push_back(e);
+      });
+      c.AddRowListener([&](Cursor&, const Cursor::RowNotice&) {
+        if (done) heardAfter.push_back(CursorEvent::DataSetChanged);
+      });
+    };
+    listen(*gone);
+    hearer.AddListener([&](Cursor&, CursorEvent e) {
+      if (e != CursorEvent::DataSetChanged || done) return;
+      if (destroy) {
+        gone.reset();
+        gone.emplace("ProfilePom");
+        listen(*gone);
+      } else {
+        gone->Close();
+      }
+      done = true;
+    });
+    writer.AppendRecord({int64_t(1), ++key, int64_t(0), int64_t(0)});
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(heardAfter.empty());
+    EXPECT_EQ(hearer.RecordCount(), key);
+  }
+}
+
 TEST_F(EngineTest, CalculatedFieldsAreComputedPerRowAndNotStored) {
   db->CreateTable("Prof.db", ProfileSchema());
   Cursor c("Profile");
