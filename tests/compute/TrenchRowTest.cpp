@@ -166,6 +166,10 @@ TEST_F(TrenchRowTest, TheRowTakesItsWidthAndTexts) {
     EXPECT_EQ(row.FieldByName("_OText1").AsString(), c.text0);
     EXPECT_EQ(row.FieldByName("_OText2").AsString(), "K-2");
     EXPECT_EQ(row.FieldByName("_OOzn1").AsString(), c.width > 0 ? "trench umocniony szer.=1.5m" : "trench umocniony");
+    EXPECT_EQ(row.FieldByName("_OOpis1").AsString(),
+              c.width > 0 ? "graben [umocniony] [szer.=]1.5m" : "graben [umocniony]");
+    EXPECT_EQ(row.FieldByName("_OOzn2").AsString(), "K-2");
+    EXPECT_EQ(row.FieldByName("_OOpis2").AsString(), "K-2");
     if (c.width == 0) {
       EXPECT_EQ(row.FieldByName("_ORodz").AsString(), "brak wykopu");
       EXPECT_TRUE(row.FieldByName("K3").IsNull());
