@@ -1,9 +1,10 @@
-// Opening and saving a project file through the file commands as the user runs them (open, save,
-// F2 with its backup and dated archive copies, the autosave timer's save), against a plain flushed
-// copy of the same file, at three sizes 16x apart: 20, 80 and 320 profiles of 200 route
-// rows (4,000 to 64,000 rows, about 4 to 64 MB). Each size's project is built once through the
-// data modules; the file passes the program's own checks on open (no message box), which the
-// first open of each size verifies outside the timing.
+// Opening and saving a project file through the file commands as the user runs them (open of the
+// surveyed file and of the same project as the program saves it, save, F2 with its backup and dated
+// archive copies, the autosave timer's save), against a plain flushed copy of the same file, at
+// three sizes 16x apart: 20, 80 and 320 profiles of 200 route rows (4,000 to 64,000 rows, about 4
+// to 64 MB). Each size's project is built once through the data modules; the files pass the
+// program's own checks on open (no message box), which the first open of each size verifies
+// outside the timing and the saved file's open in its own.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -46,6 +47,9 @@ constexpr int kRoutePerProfile = 200;
 struct Project {
   fs::path data;
   fs::path file;
+  // The same project saved by the program after that open: a file whose rows the open's checks
+  // have completed, as the user's own saved work is.
+  fs::path saved;
   ui::HeadlessShell quiet;
   std::unique_ptr<ui::ScopedShell> scoped;
   std::unique_ptr<data::Program> program;
@@ -101,6 +105,8 @@ Project& TheProject(int profiles) {
       throw std::runtime_error("the file fails the program's checks: " + call.line1 + " " + call.line2);
   pr.quiet.ClearCalls();
   if (!opened) throw std::runtime_error("the file did not open");
+  pr.saved = p.ProjectsFolder / "siec-zapisana.db";
+  if (!data::SaveWorkCopyToFile(pr.saved, "Zapis pliku", 0)) throw std::runtime_error("the opened project was not saved");
   pr.form = std::make_unique<shell::TFormMain>(p, pr.host);
   built = profiles;
   return pr;
@@ -126,8 +132,8 @@ void Settle(benchmark::State& state, const Project& pr) {
   state.ResumeTiming();
 }
 
-void Counters(benchmark::State& state, const Project& pr) {
-  const auto bytes = static_cast<int64_t>(fs::file_size(pr.file));
+void Counters(benchmark::State& state, const Project& pr, const fs::path& file) {
+  const auto bytes = static_cast<int64_t>(fs::file_size(file));
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["route_rows"] = static_cast<double>(pr.program->WorkDb().OpenTable("Baza3.db").RowCount());
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
@@ -144,7 +150,30 @@ void BM_OpenProjectFile(benchmark::State& state) {
       return;
     }
   }
-  Counters(state, pr);
+  Counters(state, pr, pr.file);
+}
+
+// The open command on the file the program saved after opening the surveyed one; the surveyed file
+// is open again afterwards (untimed), for the benchmarks that save it.
+void BM_OpenSavedProjectFile(benchmark::State& state) {
+  Project& pr = TheProject(static_cast<int>(state.range(0)));
+  pr.quiet.ClearCalls();
+  pr.quiet.SetRecording(true);
+  for (auto _ : state) {
+    pr.program->SetDataModified(false);
+    if (!shell::OpenProjectFile(0, pr.saved)) {
+      state.SkipWithError("the saved file did not open");
+      break;
+    }
+  }
+  pr.quiet.SetRecording(false);
+  for (const ui::ShellCall& call : pr.quiet.Calls())
+    if (call.kind == ui::ShellCall::Kind::MessageBox)
+      state.SkipWithError(("the saved file fails the program's checks: " + call.line1 + " " + call.line2).c_str());
+  pr.quiet.ClearCalls();
+  Counters(state, pr, pr.saved);
+  pr.program->SetDataModified(false);
+  if (!shell::OpenProjectFile(0, pr.file)) state.SkipWithError("the surveyed file did not open again");
 }
 
 // The reading part of the open alone: the file read, checked and loaded into the work tables, made
@@ -157,7 +186,7 @@ void BM_ReadProjectFileIntoWorkTables(benchmark::State& state) {
       return;
     }
   }
-  Counters(state, pr);
+  Counters(state, pr, pr.file);
 }
 
 // Saving the open file: the work copy rebuilt from the work tables, written to the file (flushed)
@@ -173,7 +202,7 @@ void SaveTheOpenFile(benchmark::State& state, bool untilOnDisk) {
     }
     if (untilOnDisk) WriteOut(pr);
   }
-  Counters(state, pr);
+  Counters(state, pr, pr.file);
 }
 
 void BM_SaveProjectFile(benchmark::State& state) { SaveTheOpenFile(state, false); }
@@ -190,7 +219,7 @@ void BM_SaveCommandWithBackupCopy(benchmark::State& state) {
       return;
     }
   }
-  Counters(state, pr);
+  Counters(state, pr, pr.file);
 }
 
 // F2: the save command with the backup copy of the previous version, then the dated archive copy.
@@ -205,7 +234,7 @@ void BM_F2SaveWithArchiveCopy(benchmark::State& state) {
     }
   }
   if (!fs::exists(archive)) state.SkipWithError("no dated archive copy was made");
-  Counters(state, pr);
+  Counters(state, pr, pr.file);
 }
 
 // The autosave timer's tick: the whole project written to the autosave copy while the window
@@ -220,7 +249,7 @@ void BM_AutosaveTick(benchmark::State& state) {
     pr.form->OnAutosaveTick();
   }
   if (!fs::exists(copy)) state.SkipWithError("the autosave wrote no copy");
-  Counters(state, pr);
+  Counters(state, pr, pr.file);
 }
 
 // The yardstick: the same file copied and flushed to disk; with `untilOnDisk`, the yardstick of
@@ -233,7 +262,7 @@ void CopyTheFile(benchmark::State& state, bool untilOnDisk) {
     files::CopyFileOverwrite(pr.file, to);
     if (untilOnDisk) WriteOut(pr);
   }
-  Counters(state, pr);
+  Counters(state, pr, pr.file);
 }
 
 void BM_PlainCopyOfTheProjectFile(benchmark::State& state) { CopyTheFile(state, false); }
@@ -245,6 +274,7 @@ void BM_PlainCopyUntilOnDisk(benchmark::State& state) { CopyTheFile(state, true)
 int main(int argc, char** argv) {
   for (int profiles : {20, 80, 320}) {
     for (auto [name, fn] : {std::pair{"BM_OpenProjectFile", &BM_OpenProjectFile},
+                            std::pair{"BM_OpenSavedProjectFile", &BM_OpenSavedProjectFile},
                             std::pair{"BM_ReadProjectFileIntoWorkTables", &BM_ReadProjectFileIntoWorkTables},
                             std::pair{"BM_SaveProjectFile", &BM_SaveProjectFile},
                             std::pair{"BM_SaveProjectFileUntilOnDisk", &BM_SaveProjectFileUntilOnDisk},
