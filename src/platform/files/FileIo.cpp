@@ -1,6 +1,7 @@
 #include "platform/files/FileIo.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -206,6 +207,11 @@ void StepProbe::FailAtAny(uint64_t n, int err) {
   fired_.clear();
 }
 
+void StepProbe::KillAt(uint64_t n) {
+  std::lock_guard lock(mutex_);
+  killAt_ = n;
+}
+
 uint64_t StepProbe::Count(Step kind) const {
   std::lock_guard lock(mutex_);
   return counts_[static_cast<size_t>(kind)];
@@ -235,6 +241,7 @@ int StepProbe::Take(Step kind, const std::string& what) {
   std::lock_guard lock(mutex_);
   const uint64_t nth = ++counts_[static_cast<size_t>(kind)];
   const uint64_t any = ++total_;
+  if (any == killAt_) ::raise(SIGKILL);
   std::string line = std::string(StepName(kind)) + " " + what;
   const bool fail = failAt_ != 0 && (failKind_ ? (*failKind_ == kind && nth == failAt_) : any == failAt_);
   if (fail) fired_ = line;

@@ -193,13 +193,35 @@ int CreateBeside(const fs::path& target, fs::path& temp) {
 
 }  // namespace
 
-void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& write) {
+namespace {
+
+// The regular file at `path` opened for reading, not following a symbolic link or waiting on a
+// pipe; -1 for anything else.
+int OpenRegularToHold(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& write, ReplacedFile replaced) {
   const fs::path folder = FolderOf(target);
   const OldFile old = CheckReplaceable(target);
   fs::path temp;
   FdGuard file(CreateBeside(target, temp));
   const int fd = file.get();
   auto discard = [&] { Remove(temp); };
+  // Opened while its name stands; closed here on a failure before the rename, which gives nothing back.
+  FdGuard held(replaced == ReplacedFile::FreedAway && old.existed ? OpenRegularToHold(target) : -1);
+  auto letGo = [&] {
+    if (held.get() >= 0) CloseAway({held.Release()});
+  };
   try {
     // The new file keeps the permissions of the one it replaces; a new one gets the umask's.
     if (old.existed && ::fchmod(fd, old.mode) != 0) Fail("Cannot set permissions of", temp, errno);
@@ -213,7 +235,13 @@ void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& wr
   }
   // Past the rename the new content is in place; a failure here only means it may not survive
   // a power cut, which the caller still has to hear about.
-  SyncFolder(folder);
+  try {
+    SyncFolder(folder);
+  } catch (...) {
+    letGo();
+    throw;
+  }
+  letGo();
 }
 
 UnflushedReplacement::UnflushedReplacement(const fs::path& target) : target_(target) {
@@ -265,8 +293,8 @@ void CloseAway(std::vector<int> fds) {
   }
 }
 
-void AtomicWriteFile(const fs::path& target, std::string_view bytes) {
-  AtomicReplace(target, [&](int fd) { WriteAll(fd, bytes.data(), bytes.size()); });
+void AtomicWriteFile(const fs::path& target, std::string_view bytes, ReplacedFile replaced) {
+  AtomicReplace(target, [&](int fd) { WriteAll(fd, bytes.data(), bytes.size()); }, replaced);
 }
 
 void WriteAll(int fd, const void* data, size_t size) {

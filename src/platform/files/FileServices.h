@@ -43,8 +43,14 @@ void CopyContent(int in, int out, const fs::path& from, const fs::path& to);
 // `write` receives a file descriptor open for writing; whatever it throws is passed on after the
 // temporary file is removed. A target without write permission (read-only attribute) is refused
 // with FileError, here and in CopyFileOverwrite, as the user asked for it not to change.
-void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& write);
-void AtomicWriteFile(const fs::path& target, std::string_view bytes);
+// The rename drops the replaced file's last name, and with it its blocks unless something holds it
+// open: a target that may be large (a few hundred megabytes take a tenth of a second) is replaced
+// with FreedAway, its file held open across the rename and closed away (CloseAway). Either way the
+// steps and their order are the same.
+enum class ReplacedFile { FreedHere, FreedAway };
+void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& write,
+                   ReplacedFile replaced = ReplacedFile::FreedHere);
+void AtomicWriteFile(const fs::path& target, std::string_view bytes, ReplacedFile replaced = ReplacedFile::FreedHere);
 
 // A replacement of `target` written beside it and renamed over it by Commit, without flushes:
 // another process sees the old or the new file whole, and the system writes the new one back in

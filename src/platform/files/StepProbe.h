@@ -7,6 +7,7 @@
 //   probe.FailAt(files::Step::Rename, 3, ENOSPC);  // the third rename fails
 //   ... run the operation ...
 //   probe.Fired(), probe.Count(files::Step::Write), probe.Trace()
+//   probe.KillAt(7);  // in a child process: killed before its seventh step
 //
 // A failed write first writes the leading half of its bytes, as a disk that fills midway does; the
 // other kinds fail without effect. Only one probe may live at a time.
@@ -32,6 +33,9 @@ class StepProbe {
   void FailAt(Step kind, uint64_t n, int err);
   // The nth step of any kind fails.
   void FailAtAny(uint64_t n, int err);
+  // The process is killed (SIGKILL) as it comes to the nth step of any kind, before taking it:
+  // what a kill leaves between two steps, for a test that runs the operation in a child process.
+  void KillAt(uint64_t n);
 
   uint64_t Count(Step kind) const;
   uint64_t Total() const;
@@ -52,6 +56,7 @@ class StepProbe {
   std::optional<Step> failKind_;  // nullopt: any kind
   uint64_t failAt_ = 0;           // 0: none
   int failErr_ = 0;
+  uint64_t killAt_ = 0;  // 0: none
   std::vector<std::string> trace_;
   std::string fired_;
 };

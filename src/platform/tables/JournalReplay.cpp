@@ -324,7 +324,8 @@ void Database::Recover() {
       for (const Entry& e : a.entries) kept.append(bytes, e.payload - 8, e.len + 8);
       kept.append(bytes, a.commitAt, a.end - a.commitAt);
     }
-    files::AtomicWriteFile(jp, kept);
+    // The old journal may be large: its blocks are given back off the opening thread.
+    files::AtomicWriteFile(jp, kept, files::ReplacedFile::FreedAway);
     // The notes of this reading stay; the journal written anew is read as any other.
     Recover();
     return;

@@ -7,11 +7,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/files/FileIo.h"
+#include "platform/files/StepProbe.h"
 
 #ifndef TEST_OUTPUT_DIR
 #define TEST_OUTPUT_DIR "/tmp"
@@ -249,6 +256,178 @@ TEST_F(FileServices, CopyOverwrite) {
   EXPECT_THROW(files::CopyFileOverwrite(Path("sub"), Path("to.db")), FileError);
   EXPECT_EQ(files::ReadFile(Path("to.db")), "target");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"from.db", "sub", "to.db"}));
+}
+
+// ---- a replacement that frees the replaced file away
+
+// Descriptors of this process open on `file`: by its name, or on the file that lost it.
+std::vector<int> OpenOn(const fs::path& file, bool removed) {
+  std::vector<int> out;
+  const std::string name = file.string() + (removed ? " (deleted)" : "");
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(e.path(), ec).string() == name) out.push_back(std::stoi(e.path().filename().string()));
+  }
+  return out;
+}
+
+// Waits up to ten seconds for `done`.
+template <typename F>
+bool Eventually(F done) {
+  for (int i = 0; i < 10000; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+// The closes made away from the caller (files::CloseAway): who made them and what they closed,
+// held until the gate opens.
+struct AwayCloses {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  std::vector<std::pair<std::thread::id, std::string>> seen;
+  size_t Seen() {
+    std::lock_guard lock(mutex);
+    return seen.size();
+  }
+  void Open() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+};
+AwayCloses* gCloses = nullptr;
+void WatchClose(int fd) {
+  std::error_code ec;
+  const std::string name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+  std::unique_lock lock(gCloses->mutex);
+  gCloses->seen.emplace_back(std::this_thread::get_id(), name);
+  gCloses->changed.wait(lock, [] { return gCloses->open; });
+}
+struct WatchingCloses {
+  explicit WatchingCloses(AwayCloses& c) {
+    gCloses = &c;
+    files::ClosingAwayHook = WatchClose;
+  }
+  ~WatchingCloses() {
+    gCloses->Open();
+    files::ClosingAwayHook = nullptr;
+  }
+};
+
+// The steps of a trace with the temporary file (the first one created) named <temp>.
+std::vector<std::string> WithTempNamed(std::vector<std::string> trace) {
+  if (trace.empty() || !trace[0].starts_with("create ")) return trace;
+  const std::string temp = trace[0].substr(7);
+  for (std::string& line : trace)
+    for (size_t at; (at = line.find(temp)) != std::string::npos;) line.replace(at, temp.size(), "<temp>");
+  return trace;
+}
+
+// Freed away, the replaced file is still open when the replacement returns, its name gone, until a
+// thread of its own closes it; freed here, nothing of it stays open. Both take the same steps in
+// the same order: the new bytes flushed, renamed over the target, the folder flushed.
+TEST_F(FileServices, AReplacedFileFreedAwayIsClosedByAnotherThreadAfterTheSameSteps) {
+  const fs::path target = Path("tables.journal");
+  const std::vector<std::string> steps = {"create <temp>", "write <temp>", "flush <temp>",
+                                          "rename <temp> -> " + target.string(), "flush " + dir_.string()};
+  for (const files::ReplacedFile replaced : {files::ReplacedFile::FreedHere, files::ReplacedFile::FreedAway}) {
+    const bool away = replaced == files::ReplacedFile::FreedAway;
+    SCOPED_TRACE(away ? "away" : "here");
+    Put("tables.journal", std::string(1 << 20, 'o'));
+    AwayCloses closes;
+    WatchingCloses watching(closes);
+    std::vector<std::string> trace;
+    {
+      files::StepProbe probe;
+      files::AtomicWriteFile(target, "new", replaced);
+      trace = WithTempNamed(probe.Trace());
+    }
+    EXPECT_EQ(trace, steps);
+    EXPECT_EQ(files::ReadFile(target), "new");
+    EXPECT_EQ(OpenOn(target, true).size(), away ? 1u : 0u) << "the replaced file is not held as asked";
+    EXPECT_TRUE(Eventually([&] { return closes.Seen() == (away ? 1u : 0u); }));
+    closes.Open();
+    EXPECT_TRUE(Eventually([&] { return OpenOn(target, true).empty(); })) << "the replaced file was never closed";
+    std::lock_guard lock(closes.mutex);
+    for (const auto& [thread, name] : closes.seen) {
+      EXPECT_NE(thread, std::this_thread::get_id());
+      EXPECT_EQ(name, target.string() + " (deleted)");
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"tables.journal"});
+  }
+}
+
+// A replacement freeing the old file away that fails: before the rename the target stands and
+// nothing of the old file stays open; when the folder's flush after the rename fails the caller
+// hears of it and the replaced file is closed away all the same.
+TEST_F(FileServices, AFailedReplacementFreeingAwayLeavesNothingOpen) {
+  struct Case {
+    const char* name;
+    files::Step kind;
+    uint64_t nth;
+    bool renamed;
+  };
+  const Case cases[] = {{"the new bytes' flush", files::Step::Flush, 1, false},
+                        {"the rename", files::Step::Rename, 1, false},
+                        {"the folder's flush", files::Step::Flush, 2, true}};
+  const fs::path target = Path("tables.journal");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("tables.journal", std::string(70000, 'o'));
+    AwayCloses closes;
+    closes.open = true;
+    WatchingCloses watching(closes);
+    {
+      files::StepProbe probe;
+      probe.FailAt(c.kind, c.nth, EIO);
+      EXPECT_THROW(files::AtomicWriteFile(target, "new", files::ReplacedFile::FreedAway), FileError);
+      EXPECT_TRUE(probe.Fired());
+    }
+    EXPECT_EQ(files::ReadFile(target), c.renamed ? "new" : std::string(70000, 'o'));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"tables.journal"});
+    EXPECT_TRUE(Eventually([&] { return OpenOn(target, true).empty() && OpenOn(target, false).empty(); }))
+        << "a descriptor of the old file was left open";
+    std::lock_guard lock(closes.mutex);
+    if (c.renamed) {
+      ASSERT_EQ(closes.seen.size(), 1u);
+      EXPECT_NE(closes.seen[0].first, std::this_thread::get_id());
+    }
+  }
+}
+
+// A target that is no regular file of its own holds nothing: a missing one, a symbolic link (the
+// rename replaces the link; the file it names keeps its name and stays untouched), a named pipe
+// (opening it to hold would wait for a writer). Each is replaced by the new file.
+TEST_F(FileServices, ATargetThatIsNoRegularFileHoldsNothing) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& target, const fs::path& other);
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path&, const fs::path&) {}},
+      {"a symbolic link", [](const fs::path& target, const fs::path& other) { fs::create_symlink(other, target); }},
+      {"a named pipe", [](const fs::path& target, const fs::path&) { ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0); }},
+  };
+  const fs::path target = Path("tables.journal"), other = Path("other");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(target);
+    Put("other", "kept");
+    c.make(target, other);
+    AwayCloses closes;
+    closes.open = true;
+    WatchingCloses watching(closes);
+    files::AtomicWriteFile(target, "new", files::ReplacedFile::FreedAway);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(files::ReadFile(target), "new");
+    EXPECT_EQ(files::ReadFile(other), "kept");
+    EXPECT_EQ(closes.Seen(), 0u);
+    EXPECT_TRUE(OpenOn(other, false).empty());
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"other", "tables.journal"}));
+  }
 }
 
 TEST_F(FileServices, ReadWriteAndSyncErrors) {

@@ -1,12 +1,16 @@
-// The file steps under a probe: counted by kind, one chosen step failing as the system call fails,
-// and the writers built on them leaving the old or the new file whichever step fails.
+// The file steps under a probe: counted by kind, one chosen step failing as the system call fails
+// or the process killed before it, and the writers built on them leaving the old or the new file
+// whichever step fails.
 #include "platform/files/StepProbe.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +137,41 @@ TEST_F(StepProbeTest, AnyKindCountsTogetherAndOnlyOneProbeLives) {
   EXPECT_EQ(files::ReadFile(Path("x")), "one");
 }
 
+// A probe told to kill ends the process as it comes to the chosen step: every step before it
+// taken, that one and the rest not; past the last step the process runs on.
+TEST_F(StepProbeTest, KillAtEndsTheProcessBeforeTheChosenStep) {
+  struct Case {
+    uint64_t at;
+    bool killed;
+    std::optional<std::string> left;  // the file's bytes; nullopt: no file
+  };
+  // Two appends, each a create and a write.
+  const Case cases[] = {{1, true, std::nullopt}, {2, true, ""},      {3, true, "one"},
+                        {4, true, "one"},        {5, false, "onetwo"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    fs::remove(Path("x"));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      files::StepProbe probe;
+      probe.KillAt(c.at);
+      files::AppendToFile(Path("x"), "one");
+      files::AppendToFile(Path("x"), "two");
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, c.killed);
+    EXPECT_EQ(WIFEXITED(status) && WEXITSTATUS(status) == 0, !c.killed);
+    if (c.left) {
+      EXPECT_EQ(files::ReadFile(Path("x")), *c.left);
+    } else {
+      EXPECT_FALSE(fs::exists(Path("x")));
+    }
+  }
+}
+
 TEST_F(StepProbeTest, WithoutAProbeNothingIsCountedOrFailed) {
   { files::StepProbe gone; gone.FailAtAny(1, EIO); }
   EXPECT_EQ(files::AppendToFile(Path("x"), "ok"), 0);
@@ -148,6 +187,10 @@ TEST_F(StepProbeTest, AtomicReplaceLeavesTheOldOrTheNewFileAtEveryStep) {
   const std::pair<const char*, Op> ops[] = {
       {"write", [](const fs::path& d) { files::AtomicWriteFile(d / "target", std::string(90000, 'n')); }},
       {"copy", [](const fs::path& d) { files::CopyFileOverwrite(d / "source", d / "target"); }},
+      {"write, the old file freed away",
+       [](const fs::path& d) {
+         files::AtomicWriteFile(d / "target", std::string(90000, 'n'), files::ReplacedFile::FreedAway);
+       }},
   };
   for (const auto& [name, op] : ops) {
     files::AtomicWriteFile(Path("target"), oldContent);

@@ -993,5 +993,151 @@ TEST(JournalSwap, TheOldJournalIsClosedAwayFromTheTablesThread) {
   }
 }
 
+// ---- the journal that the replay of a background checkpoint's record writes anew
+
+// A folder as a killed program leaves it after a background checkpoint recorded itself and an
+// action followed the record: the first two actions in the files the record names (beside their
+// tables, or put into place), the third only in the journal after the record. Opening it puts the
+// files into place and writes the journal anew with the third action, renaming it over the old.
+struct RecordCase {
+  const char* name;
+  bool placed;
+};
+constexpr RecordCase kRecordCases[] = {{"beside", false}, {"placed", true}};
+
+fs::path LeftWithARecord(const std::string& name, bool placed) {
+  Scene s(Fresh(name));
+  s.Act(1);
+  s.Act(2);
+  auto job = s.db->StartBackgroundCheckpoint();
+  job->RunAway();
+  job->Continue();  // the record written
+  s.Act(3);
+  if (placed) job->RunAway();  // the record flushed, the files in place
+  const fs::path left = s.folder.string() + "-left";
+  CopyFolder(s.folder, left);
+  return left;
+}
+
+// The old journal, which may be large, is given back off the opening thread: when the opening
+// returns it is still open, its name gone, and another thread closes it.
+TEST(RewrittenJournal, TheOldJournalIsClosedAwayFromTheOpeningThread) {
+  for (const RecordCase c : kRecordCases) {
+    const std::string name = std::string("rewrite-close-") + c.name;
+    SCOPED_TRACE(name);
+    const fs::path left = LeftWithARecord(name, c.placed);
+    const fs::path journal = left / kJournalName;
+    struct stat before {};
+    ASSERT_EQ(::stat(journal.c_str(), &before), 0);
+    AwayCloses closes;
+    gCloses = &closes;
+    files::ClosingAwayHook = WatchClose;
+    Session after;
+    Database& db = after.Open(left);
+    struct stat now {};
+    ASSERT_EQ(::stat(journal.c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, before.st_ino) << "the journal was not written anew";
+    const std::vector<int> held = OpenOnRemoved(journal);
+    EXPECT_EQ(held.size(), 1u) << "the old journal was closed on the opening thread";
+    const std::string removed = journal.string() + " (deleted)";
+    {
+      std::unique_lock lock(closes.mutex);
+      closes.open = true;
+      closes.changed.notify_all();
+      EXPECT_TRUE(closes.changed.wait_for(lock, std::chrono::seconds(20), [&] {
+        return std::count_if(closes.seen.begin(), closes.seen.end(), [&](const auto& s) { return s.second == removed; }) ==
+               std::ptrdiff_t(held.size());
+      }));
+      for (const auto& [thread, closed] : closes.seen) EXPECT_NE(thread, std::this_thread::get_id()) << closed;
+    }
+    std::vector<int> open = OpenOnRemoved(journal);
+    for (int wait = 0; wait < 20000 && !open.empty(); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      open = OpenOnRemoved(journal);
+    }
+    EXPECT_EQ(open, std::vector<int>{});
+    files::ClosingAwayHook = nullptr;
+    gCloses = nullptr;
+    EXPECT_EQ(Difference(Snapshot(db), Expected(3, name)), "");
+    after.Close();
+    EXPECT_EQ(Litter(left), std::vector<std::string>{});
+  }
+}
+
+// An opening killed (SIGKILL) before each of its file steps, and on the closing thread before the
+// old journal's close: the folder opened next holds exactly the three committed actions. So does
+// what a power cut leaves between the rename of the new journal over the old and the folder's
+// flush: the old journal back in place. The new journal's bytes are flushed before that rename.
+TEST(RewrittenJournal, AnOpeningKilledAtEachStepLosesNoCommittedAction) {
+  for (const RecordCase c : kRecordCases) {
+    const std::string name = std::string("rewrite-kill-") + c.name;
+    SCOPED_TRACE(name);
+    const fs::path left = LeftWithARecord(name, c.placed);
+    const std::string oldJournal = files::ReadFile(left / kJournalName);
+    const Contents expected = Expected(3, name);
+    // The steps of an opening that runs through, and where the new journal's rename and the
+    // folder's flush after it fall among them.
+    const fs::path dry = left.string() + "-dry";
+    CopyFolder(left, dry);
+    std::vector<std::string> steps;
+    {
+      Session s;
+      files::StepProbe probe;
+      s.Open(dry);
+      steps = probe.Trace();
+    }
+    const std::string intoPlace = " -> " + (dry / kJournalName).string();
+    size_t renamed = steps.size(), flushed = steps.size();
+    for (size_t i = 0; i < steps.size(); ++i)
+      if (steps[i].starts_with("rename ") && steps[i].ends_with(intoPlace)) renamed = i;
+    ASSERT_LT(renamed, steps.size()) << "the journal was not written anew";
+    const std::string temp = steps[renamed].substr(7, steps[renamed].size() - 7 - intoPlace.size());
+    EXPECT_NE(std::find(steps.begin(), steps.begin() + std::ptrdiff_t(renamed), "flush " + temp), steps.begin() + std::ptrdiff_t(renamed))
+        << "the new journal was not flushed before its rename";
+    for (size_t i = renamed + 1; i < steps.size() && flushed == steps.size(); ++i)
+      if (steps[i] == "flush " + dry.string()) flushed = i;
+    ASSERT_LT(flushed, steps.size()) << "the folder was not flushed after the rename";
+
+    // Point k <= steps: killed before the kth step; one more: on the closing thread.
+    size_t cutPower = 0;
+    for (size_t point = 1; point <= steps.size() + 1; ++point) {
+      SCOPED_TRACE("kill point " + std::to_string(point));
+      const fs::path at = left.string() + "-" + std::to_string(point);
+      CopyFolder(left, at);
+      const KilledChild child = RunChild([&](const Act&) {
+        files::StepProbe probe;
+        if (point <= steps.size()) probe.KillAt(point);
+        else files::ClosingAwayHook = [](int) { ::raise(SIGKILL); };
+        Session s;
+        s.Open(at);
+        for (int wait = 0; wait < 20000; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      });
+      ASSERT_TRUE(child.killed) << "the child was not killed at its point";
+      // What the program's start does with the temporary files of a process that ended.
+      files::RemoveAbandonedTempFiles(at);
+      std::vector<fs::path> states = {at};
+      // Steps before the kth taken: the rename, but not the folder's flush.
+      if (point > renamed + 1 && point <= flushed + 1) {
+        const fs::path back = at.string() + "-back";
+        CopyFolder(at, back);
+        std::FILE* f = std::fopen((back / kJournalName).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(oldJournal.data(), 1, oldJournal.size(), f);
+        std::fclose(f);
+        states.push_back(back);
+        ++cutPower;
+      }
+      for (const fs::path& state : states) {
+        SCOPED_TRACE(state.filename().string());
+        Session after;
+        EXPECT_EQ(Difference(Snapshot(after.Open(state)), expected), "");
+        after.Close();
+        EXPECT_EQ(Litter(state), std::vector<std::string>{});
+      }
+    }
+    EXPECT_EQ(cutPower, flushed - renamed);
+  }
+}
+
 }  // namespace
 }  // namespace tables_test
