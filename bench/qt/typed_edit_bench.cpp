@@ -41,8 +41,8 @@
 // Return). The label names the classes painted, per edit. Outside the timing, every edit is
 // checked: the route row holds what was typed (the undo: the distance before the edit; the move:
 // the node went the way it was pointed), a shown pane whose drawing moved on painted it, and the
-// profile's picture differs where the edit changes it (not for a terrain level or a pipe size); each
-// check has its own error.
+// profile's picture differs where the edit changes it (not for a terrain level or a pipe size; the
+// undo: the picture is again the one before the distance was typed); each check has its own error.
 // TYPED_EDIT_TRACE=1 writes each edit's events of half a millisecond or more to stderr; =2 also
 // names every widget painted, with the bounds and the area of the region it painted.
 // TYPED_EDIT_PERF=CTL[,ACK]: the control fifo (and its answer fifo) of `perf record --control
@@ -81,6 +81,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <string>
@@ -404,6 +405,12 @@ bool TypeIntoCell(QAbstractItemView& grid, const QModelIndex& cell, const std::s
   return true;
 }
 
+// The picture's pixels and size in one number.
+size_t Fingerprint(const QImage& image) {
+  const size_t bits = qHashBits(image.constBits(), size_t(image.sizeInBytes()));
+  return bits ^ (size_t(image.width()) << 32 | size_t(image.height()));
+}
+
 // One kind of edit, made as the user makes it, again and again on one node.
 class UserEdit {
  public:
@@ -421,6 +428,10 @@ class UserEdit {
   // Whether both panes' pictures change with the edit; else only the profile's drawing does (a
   // change of a level or a size too small to see at the sheet's scale).
   virtual bool ChangesPictures() const { return true; }
+  // The picture the profile pane shows after the edit, where the edit knows it: an undo brings back
+  // the one before the edit it undoes. Else the picture differs from the one before the key where
+  // the edit changes it.
+  virtual std::optional<size_t> ProfilePictureAfter() const { return std::nullopt; }
 };
 
 // A node of the selected profile, by its row in the route grid: its row of the route table and its
@@ -557,11 +568,14 @@ class SegmentSizeEdit : public NodeEdit {
 
 // The distance typed as RouteCellEdit types it, outside the timing, then the program's undo key
 // (Alt+Backspace, where the keyboard is: the route grid) back to the restore point before it.
+// `profile`: the profile's pane when shown, whose picture before the distance was typed the undo
+// brings back.
 class UndoEdit : public UserEdit {
  public:
-  explicit UndoEdit(RouteCellEdit& distance) : distance_(distance) {}
+  UndoEdit(RouteCellEdit& distance, const view::qt::SheetPane* profile) : distance_(distance), profile_(profile) {}
   bool Prepare(const char*& error) override {
     before_ = distance_.Node().Place().Fields(f::Odl).AsFloat();
+    if (profile_) picture_ = Fingerprint(profile_->Picture());
     if (!distance_.Prepare(error)) return false;
     distance_.Fire();
     RunUntilQuiet();
@@ -587,11 +601,19 @@ class UndoEdit : public UserEdit {
   const char* NotTaken() const override { return notTaken_.c_str(); }
   std::string Name() const override { return distance_.Name(); }
   QWidget& Window() override { return distance_.Window(); }
+  // The profile as the user saw it before typing, the undone distance no longer drawn. Not "differs
+  // from the picture before the key": on the whole profile of 6,400 points a metre is less than a
+  // hundredth of a pixel, and the typed distance itself may change no pixel.
+  std::optional<size_t> ProfilePictureAfter() const override {
+    return profile_ ? std::optional<size_t>(picture_) : std::nullopt;
+  }
 
  private:
   RouteCellEdit& distance_;
+  const view::qt::SheetPane* profile_;
   std::string notTaken_;
   double before_ = 0;
+  size_t picture_ = 0;
 };
 
 // The node moved along the profile with the on-sheet editor ("Vodura", "Edycja", Alt+L): the pane
@@ -779,12 +801,6 @@ bool Arrange(Started& program, int collector, bool windows, DataSheet sheet, Arr
   return true;
 }
 
-// The picture's pixels and size in one number.
-size_t Fingerprint(const QImage& image) {
-  const size_t bits = qHashBits(image.constBits(), size_t(image.sizeInBytes()));
-  return bits ^ (size_t(image.width()) << 32 | size_t(image.height()));
-}
-
 // The edit made once from a quiet loop and measured from its key (see the top of the file).
 // `panes`: the shown sheet windows' panes, the plan's first.
 void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt::SheetPane*>& panes) {
@@ -825,18 +841,21 @@ void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt
         if (pane.done) std::fprintf(stderr, "  pane %s painted the new drawing at %.1f ms\n",
                                     pane.pane->window()->objectName().toStdString().c_str(), Ms(t0, pane.at));
     }
-    // A pane whose drawing moved on paints it; the profile's always moves on, and its picture differs
-    // from the one before where the edit changes it. The plan's may not: a metre can be less than a
-    // pixel of the plan (counted in same_pictures).
+    // A pane whose drawing moved on paints it; the profile's always moves on, and its picture is the
+    // one the edit knows (an undo's) or else differs from the one before where the edit changes it.
+    // The plan's may not: a metre can be less than a pixel of the plan (counted in same_pictures).
     double picture = 0;
-    bool missed = false, unchanged = false;
+    bool missed = false, unchanged = false, notBack = false;
     long panePaints = 0, newDrawings = 0, samePictures = 0, waitPanel = 0;
     for (size_t i = 0; i < app.panes.size(); ++i) {
       const auto& pane = app.panes[i];
       const bool moved = pane.pane->Sheet().Generation != pane.generation;
-      const bool same = Fingerprint(pane.pane->Picture()) == before[i];
+      const size_t now = Fingerprint(pane.pane->Picture());
+      const bool same = now == before[i];
       if ((moved || i == 1 || edit.ChangesPictures()) && !pane.done) missed = true;
-      if (i == 1 && edit.ChangesPictures() && same) unchanged = true;
+      const std::optional<size_t> wanted = i == 1 ? edit.ProfilePictureAfter() : std::nullopt;
+      if (wanted && now != *wanted) notBack = true;
+      if (i == 1 && !wanted && edit.ChangesPictures() && same) unchanged = true;
       if (pane.done) {
         picture = std::max(picture, Ms(t0, pane.at));
         ++newDrawings;
@@ -872,6 +891,10 @@ void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt
     }
     if (unchanged) {
       state.SkipWithError("the profile's picture did not change where the edit changes it");
+      break;
+    }
+    if (notBack) {
+      state.SkipWithError("the profile's picture after the undo is not the one before the undone edit");
       break;
     }
   }
@@ -948,7 +971,7 @@ bool WithEdit(Started& program, Kind kind, int collector, bool windows, const ch
       RunUntilQuiet();
       if (p.Restore.Position != 1) return error = "Ctrl+Tab saved no restore point", false;
       RouteCellEdit distance(p, program.Main(), *program.RouteWindow(), f::Odl, 1, row);
-      UndoEdit edit(distance);
+      UndoEdit edit(distance, arranged.Profile());
       run(edit, arranged.panes);
       return true;
     }
