@@ -19,12 +19,16 @@
 
 #include "platform/files/FileIo.h"
 #include "platform/files/StepProbe.h"
+#include "../../support/AwayCloses.h"
 
 #ifndef TEST_OUTPUT_DIR
 #define TEST_OUTPUT_DIR "/tmp"
 #endif
 
 namespace {
+
+using testsupport::AwayCloses;
+using testsupport::WatchingCloses;
 
 namespace fs = std::filesystem;
 using files::FileError;
@@ -281,41 +285,6 @@ bool Eventually(F done) {
   return done();
 }
 
-// The closes made away from the caller (files::CloseAway): who made them and what they closed,
-// held until the gate opens.
-struct AwayCloses {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool open = false;
-  std::vector<std::pair<std::thread::id, std::string>> seen;
-  size_t Seen() {
-    std::lock_guard lock(mutex);
-    return seen.size();
-  }
-  void Open() {
-    std::lock_guard lock(mutex);
-    open = true;
-    changed.notify_all();
-  }
-};
-AwayCloses* gCloses = nullptr;
-void WatchClose(int fd) {
-  std::error_code ec;
-  const std::string name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
-  std::unique_lock lock(gCloses->mutex);
-  gCloses->seen.emplace_back(std::this_thread::get_id(), name);
-  gCloses->changed.wait(lock, [] { return gCloses->open; });
-}
-struct WatchingCloses {
-  explicit WatchingCloses(AwayCloses& c) {
-    gCloses = &c;
-    files::ClosingAwayHook = WatchClose;
-  }
-  ~WatchingCloses() {
-    gCloses->Open();
-    files::ClosingAwayHook = nullptr;
-  }
-};
 
 // The steps of a trace with the temporary file (the first one created) named <temp>.
 std::vector<std::string> WithTempNamed(std::vector<std::string> trace) {

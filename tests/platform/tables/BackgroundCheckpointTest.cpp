@@ -28,9 +28,14 @@
 #include "platform/files/FileServices.h"
 #include "platform/files/StepProbe.h"
 #include "platform/tables/JournalFormat.h"
+#include "../../support/AwayCloses.h"
 
 namespace tables_test {
 namespace {
+
+using testsupport::AwayCloses;
+using testsupport::WatchClose;
+using testsupport::gCloses;
 
 using files::Step;
 
@@ -926,22 +931,6 @@ TEST(JournalSwap, AFailedStepCutsTheJournalInstead) {
   }
 }
 
-// The closes the away closer makes, held at a gate until the test opens it.
-struct AwayCloses {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool open = false;
-  std::vector<std::pair<std::thread::id, std::string>> seen;  // who closed what
-};
-AwayCloses* gCloses = nullptr;
-void WatchClose(int fd) {
-  std::error_code ec;
-  const std::string name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
-  std::unique_lock lock(gCloses->mutex);
-  gCloses->seen.emplace_back(std::this_thread::get_id(), name);
-  gCloses->changed.notify_all();
-  gCloses->changed.wait(lock, [] { return gCloses->open; });
-}
 
 // The old journal's blocks are given back by whoever closes its last descriptor: every descriptor
 // of it (the background checkpoint's duplicate too, its job still held) is closed by another
