@@ -38,13 +38,7 @@ class PreviewFollowsEdits : public profiletest::ProfileFixture {
     RecalculateWholeNetwork();
     On(1);
     EndTestAction();
-    auto& ui = P().Controls;
-    ui.SetItemIndex(ctl::ProfileView.RGTrasa, 0);
-    ui.SetChecked(ctl::ProfileView.Showing, true);
-    ui.SetChecked(ctl::PlanView.Showing, true);
-    ui.SetText(ctl::Screen.ActiveForm, "FormTrasa");
-    ui.SetChecked(ctl::FormTrasa.Showing, true);
-    ui.SetItemIndex(ctl::FormTrasa.PageControl1, 0);
+    ShowBothPreviewsOverTheRouteSheet();
   }
 
   // The x of the existing terrain line's last vertex (layer 2) in the preview.

@@ -71,13 +71,7 @@ class RestoredPreviews : public profiletest::ProfileFixture {
     RecalculateWholeNetwork();
     On(1);
     EndTestAction();
-    auto& ui = P().Controls;
-    ui.SetItemIndex(ctl::ProfileView.RGTrasa, 0);
-    ui.SetChecked(ctl::ProfileView.Showing, true);
-    ui.SetChecked(ctl::PlanView.Showing, true);
-    ui.SetText(ctl::Screen.ActiveForm, "FormTrasa");
-    ui.SetChecked(ctl::FormTrasa.Showing, true);
-    ui.SetItemIndex(ctl::FormTrasa.PageControl1, 0);
+    ShowBothPreviewsOverTheRouteSheet();
     P().CurrentProject = 1;
     edit::RegeneratePlanView(P(), shell, 0, false);
     edit::RegenerateProfileView(P(), shell, {.UpdateCrossings = true, .FitX = true, .FitY = true});

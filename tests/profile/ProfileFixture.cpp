@@ -1,5 +1,7 @@
 #include "ProfileFixture.h"
 
+#include "data/ControlNames.h"
+
 namespace profiletest {
 
 void ProfileFixture::SetUp() {
@@ -27,6 +29,16 @@ void ProfileFixture::TearDown() {
   sheet.reset();
   scopedOutput.reset();
   NetworkFixture::TearDown();
+}
+
+void ProfileFixture::ShowBothPreviewsOverTheRouteSheet() {
+  auto& ui = P().Controls;
+  ui.SetItemIndex(ctl::ProfileView.RGTrasa, 0);
+  ui.SetChecked(ctl::ProfileView.Showing, true);
+  ui.SetChecked(ctl::PlanView.Showing, true);
+  ui.SetText(ctl::Screen.ActiveForm, "FormTrasa");
+  ui.SetChecked(ctl::FormTrasa.Showing, true);
+  ui.SetItemIndex(ctl::FormTrasa.PageControl1, 0);
 }
 
 void ProfileFixture::Record(uint8_t mode) {

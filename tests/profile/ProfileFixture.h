@@ -34,6 +34,10 @@ class ProfileFixture : public computetest::NetworkFixture {
     c.Post();
   }
 
+  // The profile and plan previews shown over the route sheet, the active form, as a user editing
+  // the route sees them.
+  void ShowBothPreviewsOverTheRouteSheet();
+
   // Calls of `mode` (1 file, 0 preview) go to `recorder` from now on.
   void Record(uint8_t mode = 1);
   // The recorded calls of one kind (rec::Line, rec::Text, ...).
