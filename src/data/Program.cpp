@@ -51,6 +51,7 @@ Program::Program(fs::path dataFolder)
   Session.SetTableRebuilder([this](const fs::path& file) { return RebuildWorkCopyFile(WorkFolder, file); });
   // A journal grown past its limit is checkpointed away from the window's thread.
   Session.SetCheckpointStarter([this](tables::Database& db) { return StartCheckpointAway(*this, db); });
+  Session.SetCheckpointFailed([](tables::Database& db, const std::exception_ptr& error) { TellCheckpointFailed(db, error); });
   Session.SetActionEnded([this](const std::string& failure) {
     if (!failure.empty()) pending_ |= TChanges{.NotSaved = failure};
     TellChanges();

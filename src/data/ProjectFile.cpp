@@ -1405,16 +1405,25 @@ bool SaveCopyOfSavedFile(const fs::path& saved, const fs::path& target, std::str
 
 namespace {
 
+void TellTablesNotWritten(const std::string& what, const fs::path& folder, const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const DatabaseError& e) {
+    ui::Shell().ShowMessageBox("Błąd zapisu pliku!", what + folder.string(), WorkTablesFailure(e, folder), true);
+  } catch (const std::exception& e) {
+    ui::Shell().ShowMessageBox("Błąd zapisu pliku!", what + folder.string(), std::string("Przyczyna: ") + e.what(), true);
+  }
+}
+
 // A background checkpoint's part on the window's thread: true while it has more to do away. A
 // failure is told; nothing is lost: the journal keeps every change, and the next checkpoint
 // writes them.
 bool ContinueCheckpoint(tables::BackgroundCheckpoint& checkpoint, const std::string& what, const fs::path& folder) {
   try {
     return checkpoint.Continue();
-  } catch (const DatabaseError& e) {
-    ui::Shell().ShowMessageBox("Błąd zapisu pliku!", what + folder.string(), WorkTablesFailure(e, folder), true);
-  } catch (const std::exception& e) {
-    ui::Shell().ShowMessageBox("Błąd zapisu pliku!", what + folder.string(), std::string("Przyczyna: ") + e.what(), true);
+  } catch (const std::exception&) {
+    // Told once until a checkpoint of the folder succeeds: the next ones are tried quietly.
+    if (!checkpoint.FailedBefore()) TellTablesNotWritten(what, folder, std::current_exception());
   }
   return false;
 }
@@ -1487,6 +1496,7 @@ bool StartAutosave(const fs::path& target) {
   ui::ShellServices& sh = ui::Shell();
   BackgroundWrite& writer = p.LayerState<BackgroundWrite>();
   if (writer.Busy()) return false;  // the last tick's write is still under way
+  // Inside an open action its commit would hold part of that action.
   sh.ShowHintStrip(ui::kHintMessage, "Automatyczny zapis do pliku:   " + target.string());
   tables::Database& work = p.WorkDb();
   auto job = std::make_shared<AutosaveWrite>();
@@ -1530,6 +1540,10 @@ bool StartCheckpointAway(Program& p, tables::Database& db) {
   const fs::path folder = db.Folder();
   return writer.Start(sh, {.away = [job] { job->RunAway(); },
                            .back = [job, folder] { return ContinueCheckpoint(*job, "Tabele nie zostały zapisane do folderu: ", folder); }});
+}
+
+void TellCheckpointFailed(tables::Database& db, const std::exception_ptr& error) {
+  TellTablesNotWritten("Tabele nie zostały zapisane do folderu: ", db.Folder(), error);
 }
 
 void WaitForBackgroundWrite() { App().LayerState<BackgroundWrite>().Wait(); }

@@ -5,6 +5,7 @@
 // whole file in memory before the work tables are touched, so a damaged file changes nothing.
 // Writing rebuilds the work copy Baza31.DB in the work folder and replaces the target atomically.
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <memory>
@@ -104,6 +105,9 @@ bool StartAutosave(const std::filesystem::path& target);
 // nothing back (without windows): the session checkpoints at once. True when it started, when it
 // was done already, and while the writer is busy (the next commit asks again).
 bool StartCheckpointAway(Program& p, tables::Database& db);
+// Tells that a checkpoint of the folder's tables that a commit asked for failed
+// (tables::Session::CheckpointFailed): the changes stand in its journal.
+void TellCheckpointFailed(tables::Database& db, const std::exception_ptr& error);
 // Ends the autosave's or checkpoint's write under way, here; nothing when none is. Commands that
 // replace or write the work tables or the files call it first.
 void WaitForBackgroundWrite();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 #include "cad/DrawingOutput.h"
 #include "compute/ItemMover.h"
@@ -945,10 +946,23 @@ bool TFormMain::WorkWorthSaving() {
 }
 
 void TFormMain::OnAutosaveTick() {
-  UserAction action(p_);
   if (StartupPending || p_.Closing) return;
-  if (!WorkWorthSaving()) return;
-  PostIfEditing(p_.DM->Projekty);
+  // A tick that comes inside a command (its question box, its pause) would commit and write the
+  // part of the command's action done so far: it waits for the command's end, asking again soon.
+  if (p_.Session.ActionDepth() > 0 || p_.BusyFlag) {
+    autosaveDeferred_ = true;
+    host_.StartTimer(MainTimer::Autosave, kAutosaveRetryMs);
+    return;
+  }
+  if (std::exchange(autosaveDeferred_, false)) {
+    if (AutosaveIntervalMs() > 0) host_.StartTimer(MainTimer::Autosave, AutosaveIntervalMs());
+    else host_.StopTimer(MainTimer::Autosave);
+  }
+  {
+    UserAction action(p_);
+    if (!WorkWorthSaving()) return;
+    PostIfEditing(p_.DM->Projekty);
+  }
   // Written away from the window: the tick only holds the rows as they stand.
   if (SaveCommandEnabled()) data::StartAutosave(data::AutosavePath());
 }

@@ -36,6 +36,8 @@ enum class MainTimer { Start, Reminder, Autosave, Close };
 inline constexpr int kStartTickMs = 100;
 inline constexpr int kReminderMs = 600000;
 inline constexpr int kFatalCloseMs = 1000;
+// An autosave tick that came inside a command asks again this much later.
+inline constexpr int kAutosaveRetryMs = 1000;
 
 // One failed table operation as the service report lists it.
 struct EngineError {
@@ -294,6 +296,7 @@ class TFormMain : public data::TProgramListener {
   data::Program& p_;
   MainWindowHost& host_;
   int autosaveSuspendDepth_ = 0;
+  bool autosaveDeferred_ = false;  // the timer runs at kAutosaveRetryMs until a tick goes through
   bool closeTimerArmed_ = false;
   std::vector<std::pair<int, std::string>> pendingNotices_;  // hint kind 1 texts; 0: also the box
   // The program's hooks as they were before this form installed its own.

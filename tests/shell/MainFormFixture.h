@@ -22,6 +22,8 @@
 #include "data/Program.h"
 #include "data/SettingsResources.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/Table.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/text/CodePage.h"
@@ -96,6 +98,23 @@ inline int LayoutField(const fs::path& dataFolder, const std::string& field) {
   const int value = c.IsEmpty() ? 0 : c.FieldByName(field).AsInteger();
   c.Close();
   return value;
+}
+
+// The rows of the work tables a run killed now would leave: the folder copied as it stands on
+// disk and opened by a fresh session, its journal replayed (the rows as text, by table).
+inline std::map<std::string, std::vector<std::string>> WorkRowsAfterAKill(const fs::path& work, const fs::path& copy) {
+  std::error_code ec;
+  fs::remove_all(copy, ec);
+  fs::copy(work, copy, fs::copy_options::recursive);
+  tables::Session fresh;
+  tables::Database& db = fresh.Open(copy);
+  std::map<std::string, std::vector<std::string>> rows;
+  for (const char* name : {"Baza1.db", "Baza3.db"}) {
+    tables::Table& t = db.OpenTable(name);
+    for (size_t i = 0; i < t.RowCount(); ++i)
+      rows[name].emplace_back(reinterpret_cast<const char*>(t.Row(i)), t.RecordSize());
+  }
+  return rows;
 }
 
 class HeadlessHost : public shell::MainWindowHost, public shell::LayoutWindow {

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "data/MainCursorSet.h"
+#include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/FileCommands.h"
 #include "data/LockFile.h"
 #include "compute/NewProfiles.h"
 #include "platform/files/FileServices.h"
+#include "../support/SmallDisk.h"
 #include "../support/WriterMidway.h"
 #include "MainFormFixture.h"
 
@@ -452,6 +454,124 @@ TEST_F(MainStartTest, AutosaveWritesTheRecoveredCopyOnlyWhenThereIsSomethingToSa
   shelltest::SetConfig(folder, {{"W1", int64_t{0}}});
   Restart();
   EXPECT_FALSE(host.TimerActive(MainTimer::Autosave));
+}
+
+// An autosave tick that comes while a command's action is open (its question box or its pause runs
+// the window's loop) commits and writes nothing of it: a run killed then finds the rows as they
+// were before the command, a project row and a route row alike. The tick asks again a second later
+// and goes through once the action has ended, the timer back at its period.
+TEST_F(MainStartTest, AnAutosaveTickInsideAnOpenActionWaitsForItsEnd) {
+  Start();
+  compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);  // something worth saving
+  const fs::path work = folder / std::string(data::kWorkFolderName), copy = folder / "killed";
+  const fs::path autosave = P().ProjectsFolder / "$$$.db";
+  struct Case {
+    const char* name;
+    bool busy;  // the command computes (the busy flag) as well
+  };
+  for (const Case c : {Case{"action open", false}, Case{"action open, busy", true}}) {
+    SCOPED_TRACE(c.name);
+    const auto before = shelltest::WorkRowsAfterAKill(work, copy);
+    {
+      tables::Session::ActionScope command(P().Session);
+      for (const char* table : {"Baza3.db", "Baza1.db"}) {
+        tables::Cursor t("t");
+        t.SetTable(P().WorkDb(), table);
+        t.Open();
+        t.First();
+        t.Edit();
+        t.FieldByName("N39").SetString(std::string("w akcji ") + c.name);
+        t.Post();
+      }
+      data::BusyScope busy(P());
+      if (!c.busy) P().BusyFlag = false;
+      for (int tick = 0; tick < 2; ++tick) form->OnAutosaveTick();
+      EXPECT_FALSE(fs::exists(autosave));
+      EXPECT_EQ(host.timers[MainTimer::Autosave], shell::kAutosaveRetryMs);
+      EXPECT_EQ(shelltest::WorkRowsAfterAKill(work, copy), before);
+    }
+    form->OnAutosaveTick();
+    ASSERT_TRUE(fs::exists(autosave));
+    EXPECT_EQ(host.timers[MainTimer::Autosave], 10 * 60000);
+    EXPECT_NE(shelltest::WorkRowsAfterAKill(work, copy), before);
+    fs::remove(autosave);
+  }
+}
+
+// A full disk with the journal past its limit: every edit is committed and flushed, so none is told
+// as not saved; the checkpoint that cannot be written is told once, with its cause, and tried
+// again quietly; with room again it goes through at the next edit, and a later failure is told
+// anew. A run killed on the full disk keeps every edit.
+TEST_F(MainStartTest, AFullDiskPastTheJournalLimitTellsTheCheckpointOnceAndLosesNoEdit) {
+  const fs::path small = folder.string() + "-maly";
+  testsupport::SmallDisk disk(small, 48ull << 20);
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  fs::copy(folder, small, fs::copy_options::recursive);
+  folder = small;
+  Start();
+  tables::Database& work = P().WorkDb();
+  const fs::path baza = folder / std::string(data::kWorkFolderName);
+  tables::Cursor route("route");
+  route.SetTable(work, "Baza3.db");
+  route.Open();
+  {
+    // Rows enough that the tables' files outgrow the room left.
+    tables::Session::ActionScope fill(P().Session);
+    for (int i = 1; i <= 300; ++i) {
+      route.Append();
+      route.FieldByName("N0").SetInteger(1);
+      route.FieldByName("N9").SetString("W" + std::to_string(i));
+      route.Post();
+    }
+  }
+  P().Session.Checkpoint();
+  work.SetAutoCheckpointBytes(256);  // every few edits ask for one
+  auto edit = [&](int n) {
+    tables::Session::ActionScope command(P().Session);
+    route.First();
+    for (int k = 0; k < n % 200; ++k) route.Next();
+    route.Edit();
+    route.FieldByName("N39").SetString("E" + std::to_string(n));
+    route.Post();
+  };
+  auto boxes = [&](const std::string& line1) {
+    size_t n = 0;
+    for (const std::string& b : Boxes()) n += b.find(line1) != std::string::npos;
+    return n;
+  };
+  const std::string notSaved = "Ostatnia zmiana nie została zapisana na dysku.";
+  const std::string notWritten = "Tabele nie zostały zapisane do folderu: " + baza.string();
+  shell.ClearCalls();
+  disk.Fill(256 << 10);
+  for (int n = 1; n <= 60; ++n) edit(n);
+  EXPECT_EQ(boxes(notSaved), 0u);
+  EXPECT_EQ(boxes(notWritten), 1u);
+  EXPECT_TRUE(work.CheckpointFailing());
+  for (const ui::ShellCall& c : shell.Calls())
+    if (c.line1 == notWritten) EXPECT_NE(c.line2.find("brak miejsca na dysku"), std::string::npos) << c.line2;
+  auto inMemory = [&] {
+    std::vector<std::string> rows;
+    tables::Table& t = work.OpenTable("Baza3.db");
+    for (size_t i = 0; i < t.RowCount(); ++i) rows.emplace_back(reinterpret_cast<const char*>(t.Row(i)), t.RecordSize());
+    return rows;
+  };
+  disk.Empty();  // room for the copy a killed run leaves
+  EXPECT_EQ(shelltest::WorkRowsAfterAKill(baza, folder / "zabity")["Baza3.db"], inMemory());
+  fs::remove_all(folder / "zabity");
+
+  // Room again: the next edit's checkpoint goes through, without a word.
+  shell.ClearCalls();
+  edit(61);
+  EXPECT_FALSE(work.CheckpointFailing());
+  EXPECT_TRUE(Boxes().empty());
+  // Full again: told once more.
+  disk.Fill(256 << 10);
+  for (int n = 62; n <= 80; ++n) edit(n);
+  EXPECT_EQ(boxes(notSaved), 0u);
+  EXPECT_EQ(boxes(notWritten), 1u);
+  disk.Empty();
+  route.Close();
+  Stop();
 }
 
 // The stored "Podpowiedzi" choice holds from the start, not only once its box is clicked.

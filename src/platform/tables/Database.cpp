@@ -735,6 +735,16 @@ void Database::Checkpoint() {
   }
   rewritten_.clear();
   batchBytes_.clear();
+  checkpointFailing_ = false;
+}
+
+bool Database::RoomForCheckpoint() const {
+  try {
+    // The files are written beside the old ones: the changed tables' bytes, and a little more.
+    return files::FreeSpace(folder_) >= DirtyBytes() + (1u << 20);
+  } catch (const std::exception&) {
+    return true;  // not known: the checkpoint itself tells
+  }
 }
 
 // ---- background checkpoint
@@ -812,6 +822,7 @@ bool BackgroundCheckpoint::Continue() {
 }
 
 std::shared_ptr<BackgroundCheckpoint> Database::StartBackgroundCheckpoint() {
+  if (session_ && session_->actionDepth_ > 0) return nullptr;
   CompleteBackgroundCheckpoint();
   if (journalKept_ || !rewritten_.empty()) {
     Checkpoint();
@@ -934,6 +945,8 @@ void Database::EndBackgroundCheckpoint(BackgroundCheckpoint& job, std::exception
     dup = std::exchange(job.journalFd_, -1);
   }
   if (running_.get() == &job) running_.reset();
+  if (failure) job.failedBefore_ = !NoteCheckpointFailure();
+  else checkpointFailing_ = false;
   if (!failure || stage == Stage::Placed)
     for (size_t i = 0; i < (failure ? placed : job.files_.size()); ++i) NoteWritten(job.files_[i].target);
   if (!failure) {
@@ -1048,8 +1061,16 @@ void Session::CommitAction(bool flushLater) {
     db->Commit(flushLater);
     const Database::CheckpointDue due = db->DueCheckpoint();
     if (due == Database::CheckpointDue::No) continue;
-    if (due == Database::CheckpointDue::Away && startCheckpoint_ && startCheckpoint_(*db)) continue;
-    db->Checkpoint();
+    // After a failure (a full disk), tried again once there is room for it, without a word.
+    if (db->CheckpointFailing() && !db->RoomForCheckpoint()) continue;
+    // The commit is in the journal: a checkpoint that fails now loses nothing of it.
+    try {
+      if (due == Database::CheckpointDue::Away && startCheckpoint_ && startCheckpoint_(*db)) continue;
+      db->Checkpoint();
+    } catch (const std::exception& e) {
+      std::cerr << "Checkpoint of " << db->Folder() << " failed: " << e.what() << "\n";
+      if (db->NoteCheckpointFailure()) failedCheckpoints_.emplace_back(db.get(), std::current_exception());
+    }
   }
 }
 
@@ -1071,6 +1092,7 @@ void Session::Checkpoint() {
 
 void Session::Close() {
   for (auto& [k, db] : dbs_) db->Checkpoint();
+  failedCheckpoints_.clear();
   opened_.clear();
   dbs_.clear();
 }
@@ -1104,6 +1126,14 @@ Session::ActionScope::~ActionScope() {
     s_.FlushCommitted();
   } catch (const std::exception& e) {
     tell(failed(e));
+  }
+  for (auto& [db, error] : std::exchange(s_.failedCheckpoints_, {})) {
+    if (!s_.checkpointFailed_) continue;
+    try {
+      s_.checkpointFailed_(*db, error);
+    } catch (const std::exception& e) {
+      std::cerr << "Telling of a failed checkpoint failed: " << e.what() << "\n";
+    }
   }
 }
 

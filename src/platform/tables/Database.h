@@ -52,6 +52,9 @@ class BackgroundCheckpoint {
   // when the checkpoint ended (here, or earlier when the owner completed it). Throws the failure
   // of a part, once, after the tables were left to the next checkpoint.
   bool Continue();
+  // After Continue threw: the folder's checkpoints were failing already, so that failure was told
+  // with the first of them (Database::CheckpointFailing).
+  bool FailedBefore() const { return failedBefore_; }
   // Crash tests watch the parts run away: 1 the files written and flushed beside the tables,
   // 2 the record flushed, 3 the files renamed into place (the folder flushed).
   static inline void (*StageHook)(const std::filesystem::path& folder, int stage) = nullptr;
@@ -81,6 +84,7 @@ class BackgroundCheckpoint {
   bool recorded_ = false;
   uint64_t recordAt_ = 0;  // where the record went
   size_t placed_ = 0;      // files renamed into place
+  bool failedBefore_ = false;
 };
 
 // Who writes a folder's table files. The tables of a folder that this program alone writes (its
@@ -131,7 +135,8 @@ class Database {
   // Commits and starts a checkpoint whose files are written away from this thread
   // (BackgroundCheckpoint); nullptr when there is nothing to write, or when the checkpoint cannot
   // wait (a batch that rewrites tables commits with one): it is then done here. One at a time: a
-  // second start completes the first here.
+  // second start completes the first here. Inside an open action it does nothing (nullptr): its
+  // commit and its files would hold the part of the action done so far.
   std::shared_ptr<BackgroundCheckpoint> StartBackgroundCheckpoint();
   // Completes the background checkpoint under way here and now, waiting for a part that runs
   // away; nothing when none is. Throws its failure (the tables then stay to be written).
@@ -144,6 +149,15 @@ class Database {
   enum class CheckpointDue { No, Away, Here };
   CheckpointDue DueCheckpoint() const;
   void SetAutoCheckpointBytes(uint64_t bytes) { autoCheckpointBytes_ = bytes; }
+  // The folder's last checkpoint failed (its commits stand in the journal): set by the failure of
+  // one made here or away, cleared by the next that succeeds. A commit that finds the journal past
+  // its limit tries again only when the folder has room for the changed tables
+  // (RoomForCheckpoint), and the failures after the first are not told again.
+  bool CheckpointFailing() const { return checkpointFailing_; }
+  // Marks the folder's checkpoints as failing; true when they were not already (to be told).
+  bool NoteCheckpointFailure() { return !std::exchange(checkpointFailing_, true); }
+  // Whether the folder's file system has room for a checkpoint of the changed tables now.
+  bool RoomForCheckpoint() const;
   uint64_t AutoCheckpointBytes() const { return autoCheckpointBytes_; }
   // A stored row of table t changed (see Session::RowListener).
   void NoteRowChange(const Table& t, const uint8_t* before, const uint8_t* after) const;
@@ -310,6 +324,7 @@ class Database {
   // checkpoint that entries followed leaves them (and its record), to go with the next emptying.
   uint64_t placedBytes_ = 0;
   uint64_t autoCheckpointBytes_ = kAutoCheckpointBytes;
+  bool checkpointFailing_ = false;
   std::vector<std::string> recoveryNotes_;
   // What each table's file was when this program last read or wrote it (FileAsLeft), by
   // lower-case file name.
@@ -343,7 +358,9 @@ class Session {
   bool DerivedTable(std::string_view canonName) const;
   // Ends an action: commits every folder's journal (unless an ActionScope is still open); with
   // `flushLater` the commits are written, and FlushCommitted flushes them to disk. A journal grown
-  // past its limit is checkpointed (DueCheckpoint), away from this thread where it may be.
+  // past its limit is checkpointed (DueCheckpoint), away from this thread where it may be. Throws
+  // only when a commit failed: a checkpoint that fails after it leaves the commit standing in the
+  // journal, and is told through SetCheckpointFailed.
   void CommitAction(bool flushLater = false);
   // Flushes every folder's commit written by CommitAction(true); raises the first failure after
   // trying them all.
@@ -373,6 +390,11 @@ class Session {
   // checkpoints at once, as it does without one.
   using CheckpointStarter = std::function<bool(Database&)>;
   void SetCheckpointStarter(CheckpointStarter start) { startCheckpoint_ = std::move(start); }
+  // Who is told that a checkpoint that a commit asked for failed (the commit stands): once for a
+  // folder until one of its checkpoints succeeds again (Database::CheckpointFailing), after the
+  // windows were told of the action. Without one, the failure is only written to the error log.
+  using CheckpointFailed = std::function<void(Database&, const std::exception_ptr&)>;
+  void SetCheckpointFailed(CheckpointFailed told) { checkpointFailed_ = std::move(told); }
 
   // Who wants to hear of every change of a stored row in any folder: the row before and after
   // (before null: inserted; after null: deleted; both null: the whole table was emptied or
@@ -422,6 +444,9 @@ class Session {
   std::function<void(const std::string& failure)> actionEnded_;
   TableRebuilder rebuildTable_;
   CheckpointStarter startCheckpoint_;
+  CheckpointFailed checkpointFailed_;
+  // Checkpoints that commits asked for and that failed, to be told when the action has ended.
+  std::vector<std::pair<Database*, std::exception_ptr>> failedCheckpoints_;
   std::vector<std::string> derived_;  // canonical names
 };
 

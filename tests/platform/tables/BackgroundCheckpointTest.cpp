@@ -678,6 +678,103 @@ TEST(ForcedCheckpoint, AProcessKilledAtAnyPointLosesNoCommittedAction) {
   }
 }
 
+// An action that takes the journal past every limit while it is open checkpoints nothing, here or
+// away, before it ends, and a background checkpoint asked for inside it starts nothing: no table
+// file holds any of it, and a process killed before its end finds the actions committed before.
+TEST(ForcedCheckpoint, NothingOfAnOpenActionReachesATableFile) {
+  (void)ActionBytes();
+  Scene s(Fresh("forced-open"));
+  int started = 0;
+  s.session->SetCheckpointStarter([&](Database& db) {
+    ++started;
+    return db.StartBackgroundCheckpoint() != nullptr;
+  });
+  s.Act(1);
+  s.session->Checkpoint();
+  CountingHere here;
+  const Contents committed = Snapshot(*s.db);
+  s.db->SetAutoCheckpointBytes(ActionBytes() / 8);  // the open action passes it many times over
+  std::map<std::string, std::vector<std::string>> files;
+  for (const char* name : kTables) files[name] = FileRows(s.folder / name);
+  {
+    Session::ActionScope command(*s.session);
+    for (int n = 2; n <= 4; ++n) s.Act(n);  // their scopes join the open one
+    EXPECT_EQ(s.db->StartBackgroundCheckpoint(), nullptr);
+    EXPECT_FALSE(s.db->BackgroundCheckpointRunning());
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(gHere, 0);
+    for (const char* name : kTables) EXPECT_EQ(FileRows(s.folder / name), files[name]) << name;
+    EXPECT_EQ(Difference(Reopened(s.folder, "killed-open"), committed), "");
+  }
+  // Ended: committed, then checkpointed here (far past the limit).
+  EXPECT_EQ(gHere, 1);
+  EXPECT_EQ(s.db->JournalSize(), 0u);
+  EXPECT_EQ(Difference(Reopened(s.folder, "ended"), Expected(4, "forced-open")), "");
+}
+
+// A checkpoint that a commit asked for and that fails leaves the commit standing: the action is not
+// told as failed, and the failure is told once, after the action, until a checkpoint of the folder
+// succeeds; later commits try again. A background checkpoint that fails says whether the folder's
+// were failing already (its failure then told with the first).
+TEST(ForcedCheckpoint, AFailedCheckpointLeavesTheCommitAndIsToldOnceUntilOneSucceeds) {
+  (void)ActionBytes();
+  Scene s(Fresh("told-once"));
+  std::vector<std::string> told, ended;
+  s.session->SetCheckpointFailed([&](Database& db, const std::exception_ptr&) { told.push_back(db.Folder().string()); });
+  s.session->SetActionEnded([&](const std::string& failure) { ended.push_back(failure); });
+  s.db->SetAutoCheckpointBytes(ActionBytes() / 4);  // every action checkpoints here (no starter)
+  int next = 1;
+  // An action whose checkpoint cannot create its first file, as on a full disk.
+  auto failing = [&] {
+    files::StepProbe probe;
+    probe.FailAt(Step::Create, 1, ENOSPC);
+    s.Act(next++);
+    EXPECT_TRUE(probe.Fired());
+    EXPECT_NE(probe.FiredStep().find(".ckpt"), std::string::npos) << probe.FiredStep();
+  };
+  for (int k = 0; k < 3; ++k) failing();
+  EXPECT_EQ(told, std::vector<std::string>{s.folder.string()});
+  EXPECT_EQ(ended, std::vector<std::string>(3, ""));
+  EXPECT_TRUE(s.db->CheckpointFailing());
+  EXPECT_EQ(Difference(Reopened(s.folder, "failing"), Expected(3, "told-once")), "");
+
+  s.Act(next++);  // the disk has room again
+  EXPECT_FALSE(s.db->CheckpointFailing());
+  EXPECT_EQ(s.db->JournalSize(), 0u);
+  EXPECT_EQ(told.size(), 1u);
+  failing();
+  EXPECT_EQ(told.size(), 2u);
+
+  // Failed before, true or false; nullopt when it succeeded.
+  s.db->SetAutoCheckpointBytes(Database::kAutoCheckpointBytes);
+  auto background = [&](bool fail) -> std::optional<bool> {
+    s.Act(next++);
+    const std::shared_ptr<BackgroundCheckpoint> job = s.db->StartBackgroundCheckpoint();
+    EXPECT_TRUE(job);
+    if (!job) return std::nullopt;
+    {
+      std::optional<files::StepProbe> probe;
+      if (fail) {
+        probe.emplace();
+        probe->FailAt(Step::Create, 1, ENOSPC);
+      }
+      job->RunAway();
+    }
+    try {
+      while (job->Continue()) job->RunAway();
+    } catch (const std::exception&) {
+      return job->FailedBefore();
+    }
+    return std::nullopt;
+  };
+  EXPECT_EQ(background(true), std::optional<bool>(true));  // failing since the action above
+  EXPECT_EQ(background(false), std::nullopt);
+  EXPECT_FALSE(s.db->CheckpointFailing());
+  EXPECT_EQ(background(true), std::optional<bool>(false));
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_EQ(Difference(Reopened(s.folder, "end"), Expected(next - 1, "told-once")), "");
+}
+
 // ---- a large journal emptied by an empty one put in its place
 
 // The two ways a journal is emptied: the end of a background checkpoint that no change followed,

@@ -35,6 +35,8 @@
 #include "data/LockFile.h"
 #include "compute/NewProfiles.h"
 #include "platform/files/FileServices.h"
+#include "platform/tables/Cursor.h"
+#include "data/ProjectFile.h"
 #include "shell/StartupPaths.h"
 #include "shell/SingleInstance.h"
 #include "shell/qt/InstanceChannel.h"
@@ -143,6 +145,53 @@ TEST_F(ProgramStartTest, AutosaveWritesTheRecoveredCopyOnItsPeriod) {
   const auto first = fs::last_write_time(autosave);
   EXPECT_TRUE(WaitUntil([&] { return fs::last_write_time(autosave) != first; }, 5000));  // again a period later
   run->Program()->SetDataModified(false);  // the close at the end has nothing to ask
+}
+
+// A command's question box left open for several autosave periods: the ticks that come inside it
+// write nothing of the command's action (a run killed while the box is up finds the rows as they
+// were before the command), and the autosave is written once the command has ended.
+TEST_F(ProgramStartTest, AutosaveWaitsForTheEndOfACommandWhoseQuestionIsOpen) {
+  ASSERT_EQ(StartRun(), ProgramRun::Outcome::Started);
+  Main().Form().AutosaveIntervalOverrideMs = 150;
+  ASSERT_TRUE(StartFinished());
+  data::Program& p = *run->Program();
+  compute::AddProfile(p, ui::Shell(), 1, 2, 0, 0);  // something worth saving
+  const fs::path autosave = projects.path / "$$$.db";
+  const fs::path work = data / std::string(data::kWorkFolderName), copy = folder / "zabity";
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(autosave) && !data::BackgroundWriteRunning(); }, 5000));
+  fs::remove(autosave);
+  const auto before = shelltest::WorkRowsAfterAKill(work, copy);
+
+  std::map<std::string, std::vector<std::string>> whileAsked;
+  bool writtenWhileAsked = true;
+  OnNextModal([&](QWidget* box) {
+    QElapsedTimer open;
+    open.start();
+    WaitUntil([&] { return open.elapsed() > 1000; }, 2000);  // six periods and more
+    WaitUntil([&] { return !data::BackgroundWriteRunning(); });
+    writtenWhileAsked = fs::exists(autosave);
+    whileAsked = shelltest::WorkRowsAfterAKill(work, copy);
+    if (auto* yes = box->findChild<QPushButton*>("B1")) yes->click();
+  });
+  {
+    // As a command's dispatch opens it; the question as a length change asks it.
+    tables::Session::ActionScope command(p.Session);
+    for (const char* table : {"Baza3.db", "Baza1.db"}) {
+      tables::Cursor t("t");
+      t.SetTable(p.WorkDb(), table);
+      t.Open();
+      t.First();
+      t.Edit();
+      t.FieldByName("N39").SetString("w akcji");
+      t.Post();
+    }
+    ui::Shell().AskYesNo("Potwierdzenie", "Czy przesunąć punkt terenu ?", "");
+  }
+  EXPECT_FALSE(writtenWhileAsked);
+  EXPECT_EQ(whileAsked, before);
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(autosave) && !data::BackgroundWriteRunning(); }, 5000));
+  EXPECT_NE(shelltest::WorkRowsAfterAKill(work, copy), before);
+  p.SetDataModified(false);  // the close at the end has nothing to ask
 }
 
 // A small HTTP server on this machine: it answers the version files, or never answers at all.
