@@ -45,15 +45,15 @@ class RestorePointFilesTest : public MainFormFixture {
   }
 
   // A run with points as a user takes them: a point, a profile added, a point, another profile
-  // added, and an undo, which keeps that change as a third point.
-  void StartAndTakePoints() {
+  // added, and an undo, which keeps that change as a third point. New profiles from `collector` on.
+  void StartAndTakePoints(int32_t collector) {
     Start();
     data::Program& p = P();
     ASSERT_TRUE(shell::SaveRestorePoint(p));
-    compute::AddProfile(p, ui::Shell(), 1, 2, 0, 0);
+    compute::AddProfile(p, ui::Shell(), 1, collector, 0, 0);
     p.SetDataModified(true);
     ASSERT_TRUE(shell::SaveRestorePoint(p));
-    compute::AddProfile(p, ui::Shell(), 1, 3, 0, 0);
+    compute::AddProfile(p, ui::Shell(), 1, collector + 1, 0, 0);
     p.SetDataModified(true);
     ASSERT_TRUE(shell::UndoRestorePoint(p));
     ASSERT_EQ(p.Restore.Top, 3);
@@ -94,9 +94,10 @@ TEST_F(RestorePointFilesTest, NoPointFileOutlivesTheRunThatWroteIt) {
     const char* how;
     bool crash;
   } cases[] = {{"the program's end", false}, {"a run ended without its shutdown, and the next start", true}};
+  int32_t collector = 2;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    StartAndTakePoints();
+    StartAndTakePoints(collector);
     const std::map<fs::path, std::string> others = PutOthersFiles();
     size_t points = 0;
     for (const auto& [file, bytes] : SlotFiles())
@@ -120,7 +121,7 @@ TEST_F(RestorePointFilesTest, NoPointFileOutlivesTheRunThatWroteIt) {
     if (!program) Start();
     data::Program& p = P();
     ASSERT_TRUE(shell::SaveRestorePoint(p));
-    compute::AddProfile(p, ui::Shell(), 1, 4, 0, 0);
+    compute::AddProfile(p, ui::Shell(), 1, collector + 2, 0, 0);
     p.SetDataModified(true);
     ASSERT_TRUE(shell::UndoRestorePoint(p));
     ASSERT_TRUE(shell::RedoRestorePoint(p));
@@ -128,6 +129,7 @@ TEST_F(RestorePointFilesTest, NoPointFileOutlivesTheRunThatWroteIt) {
     Stop();
     for (int n = 1; n <= data::kRestoreSlots; ++n) fs::remove_all(Slot(n));
     fs::remove(folder / "Baza3.db");
+    collector += 3;
   }
 }
 
