@@ -128,7 +128,10 @@ void Program::TellChanges() {
 void Program::SetDataModified(bool modified) {
   File.DataModified = modified;
   if (modified && Restore.Position > 0) {
+    const int32_t top = Restore.Top;
     NoteDataChange(Restore);
+    // The points ahead are gone for good: their files go now, not with the history.
+    if (Restore.Top < top) DropRestorePoints(*this, Restore.Top + 1, top);
     ShowRestorePointState();
   }
   Changed({.Modified = true});

@@ -175,7 +175,7 @@ class Program {
   std::filesystem::path LockFilePath, HeldLockPath;
   std::unique_ptr<files::AdvisoryLock> LockFileHandle;
   // Records whether the project data changed since the last save (and tells the shell); a change
-  // also drops the restore points ahead of the current one.
+  // also drops the restore points ahead of the current one, and their files.
   void SetDataModified(bool modified);
   // Undo and redo over restore points.
   TRestoreHistory Restore;

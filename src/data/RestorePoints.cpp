@@ -7,13 +7,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
+#include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/files/FileIo.h"
@@ -111,17 +116,155 @@ std::array<tables::Cursor*, 5> RememberedCursors(Program& p) {
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
 
-void EmptyFolder(const fs::path& folder) {
+// ---- the program's own point files -------------------------------------------------------------
+
+// Whether `name` is the name of a point's table file (a name alone, as the work folder spells it).
+bool PointTableName(std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return false;
+  const std::vector<std::string> tables = RestorePointTables();
+  return std::any_of(tables.begin(), tables.end(), [&](const std::string& t) { return text::EqualsIgnoreCase(t, name); });
+}
+
+// A file of a slot as a record line names it.
+struct RecordedFile {
+  std::string name;
+  uint64_t inode = 0, size = 0;
+  int64_t seconds = 0, nanoseconds = 0;
+};
+
+// The line of a file about to take its name: led by a line end, so that a line cut short by a full
+// disk never runs into the next one.
+std::string RecordLine(const std::string& name, const struct stat& st) {
+  return "\n" + name + "\t" + std::to_string(st.st_ino) + "\t" + std::to_string(st.st_size) + "\t" +
+         std::to_string(st.st_mtim.tv_sec) + "\t" + std::to_string(st.st_mtim.tv_nsec) + "\n";
+}
+
+template <typename T>
+bool ReadWhole(std::string_view text, T& value) {
+  const char* end = text.data() + text.size();
+  const auto [at, ec] = std::from_chars(text.data(), end, value);
+  return !text.empty() && ec == std::errc() && at == end;
+}
+
+// A record line; nullopt for anything else (a line cut short, junk, a name that is no point
+// table's).
+std::optional<RecordedFile> ParseRecordLine(std::string_view line) {
+  std::vector<std::string_view> parts;
+  for (size_t from = 0;;) {
+    const size_t tab = line.find('\t', from);
+    parts.push_back(line.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
+    if (tab == std::string_view::npos) break;
+    from = tab + 1;
+  }
+  RecordedFile f;
+  if (parts.size() != 5 || !PointTableName(parts[0])) return std::nullopt;
+  f.name = std::string(parts[0]);
+  if (!ReadWhole(parts[1], f.inode) || !ReadWhole(parts[2], f.size) || !ReadWhole(parts[3], f.seconds) ||
+      !ReadWhole(parts[4], f.nanoseconds) || f.nanoseconds < 0 || f.nanoseconds > 999999999)
+    return std::nullopt;
+  return f;
+}
+
+// The files a slot folder's record names. Read a piece at a time: a record grown by junk costs no
+// more memory than its longest line that could be one of the program's.
+std::vector<RecordedFile> ReadRecord(const fs::path& record) {
+  std::vector<RecordedFile> files;
+  const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return files;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return files;
+  }
+  constexpr size_t kLongestLine = 1024;
+  std::string line;
+  bool overlong = false;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buffer[i] == '\n') {
+        if (!overlong)
+          if (auto f = ParseRecordLine(line)) files.push_back(std::move(*f));
+        line.clear();
+        overlong = false;
+      } else if (!overlong) {
+        if (line.size() < kLongestLine) line.push_back(buffer[i]);
+        else overlong = true;
+      }
+    }
+  }
+  ::close(fd);
+  return files;  // a last line without its end is one cut short
+}
+
+enum class Freed { Here, Away };
+
+// Removes `path` when it is a regular file that `own` proves the program's own (its blocks given
+// back here or on another thread). False only when such a file is still there.
+bool RemoveOwnFile(const fs::path& path, const std::function<bool(const struct stat&)>& own, Freed freed) {
+  if (freed == Freed::Here) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !own(st)) return true;
+    return files::Remove(path) == 0 || errno == ENOENT;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return true;
+  struct stat held {}, named {};
+  const bool ours = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && own(held) &&
+                    ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+  const bool removed = ours && (files::Remove(path) == 0 || errno == ENOENT);
+  // Held across the removal, the file's blocks are given back when this closes.
+  files::CloseAway({fd});
+  return !ours || removed;
+}
+
+bool AsRecorded(const struct stat& st, const RecordedFile& f) {
+  return static_cast<uint64_t>(st.st_ino) == f.inode && static_cast<uint64_t>(st.st_size) == f.size &&
+         static_cast<int64_t>(st.st_mtim.tv_sec) == f.seconds && static_cast<int64_t>(st.st_mtim.tv_nsec) == f.nanoseconds;
+}
+
+bool AsWritten(const struct stat& st, const TPointFile& f) {
+  return static_cast<uint64_t>(st.st_dev) == f.Device && static_cast<uint64_t>(st.st_ino) == f.Inode &&
+         static_cast<uint64_t>(st.st_size) == f.Size && static_cast<int64_t>(st.st_mtim.tv_sec) == f.Seconds &&
+         static_cast<int64_t>(st.st_mtim.tv_nsec) == f.Nanoseconds;
+}
+
+void RemoveWritten(const fs::path& folder, TPointFiles& files, Freed freed) {
+  for (TPointFile& f : files) {
+    if (!f.Written) continue;
+    RemoveOwnFile(folder / f.Name, [&](const struct stat& st) { return AsWritten(st, f); }, freed);
+    f.Written = false;
+  }
+}
+
+// The files a slot folder's record names that are still as written removed, then the record once
+// none of them is left.
+void RemoveRecordedFiles(const fs::path& folder) {
+  const fs::path record = folder / std::string(kRestoreRecordName);
+  struct stat st {};
+  if (::lstat(record.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  bool left = false;
+  for (const RecordedFile& f : ReadRecord(record))
+    left |= !RemoveOwnFile(folder / f.name, [&](const struct stat& s) { return AsRecorded(s, f); }, Freed::Here);
+  if (!left) files::Remove(record);
+}
+
+// The point's folder made when missing, and the files of the point that held the slot before
+// removed.
+void ClearSlot(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) Fail("Nie można utworzyć folderu " + folder.string() + ": " + ec.message());
-  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-    std::error_code rc;
-    fs::remove_all(e.path(), rc);
-    if (rc) Fail("Nie można usunąć pliku " + e.path().string() + ": " + rc.message());
-  }
-  if (ec) Fail("Nie można odczytać folderu " + folder.string() + ": " + ec.message());
+  RemoveRecordedFiles(folder);
 }
+
+// The bytes a table's file takes on a disk of `block`-byte blocks.
+uint64_t OnDisk(uint64_t bytes, uint64_t block) { return block == 0 ? bytes : (bytes + block - 1) / block * block; }
+
+std::string Megabytes(uint64_t bytes) { return FormatFixed8(static_cast<double>(bytes) / 1000000.0, 2); }
 
 // The identity, size and change time of the file at `path`; false when it cannot be read.
 bool Stamp(const fs::path& path, TPointFile& file) {
@@ -152,6 +295,20 @@ void WritePointFile(const tables::Table::HeldRows& held, const fs::path& to, TPo
     ::clock_gettime(CLOCK_REALTIME, &now);
     const struct timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec - 1, now.tv_nsec}};
     if (::futimens(out.Fd(), times) != 0) throw files::FileError("Cannot set the time of " + to.string(), errno);
+    // Named in the slot's record before it takes its name: whatever ends the run, the file is
+    // known as the program's own at the next start.
+    struct stat st {};
+    if (::fstat(out.Fd(), &st) != 0) throw files::FileError("Cannot read " + to.string(), errno);
+    const fs::path record = to.parent_path() / std::string(kRestoreRecordName);
+    const std::string line = RecordLine(to.filename().string(), st);
+    const int fd = files::OpenForWriting(record, files::kCreate | files::kAppend | files::kNoFollow);
+    if (fd < 0) throw files::FileError("Cannot write " + record.string(), errno);
+    if (files::Write(fd, line.data(), line.size()) != 0) {
+      const int err = errno;
+      files::Close(fd);
+      throw files::FileError("Cannot write " + record.string(), err);
+    }
+    if (files::Close(fd) != 0) throw files::FileError("Cannot write " + record.string(), errno);
     out.Commit();
     if (!Stamp(to, file)) throw files::FileError("Cannot read " + to.string(), errno);
     file.Written = true;
@@ -289,20 +446,53 @@ TPointFiles HoldRestorePoint(Program& p, const fs::path& folder) {
     Fail("Nie można zapisać tabel roboczych: " + std::string(e.what()));
   }
   std::vector<std::string> names;
-  uintmax_t bytes = 0;  // about what the point takes: its tables' files are of its size
   for (const std::string& name : RestorePointTables()) {
     if (!work.Exists(name)) {
       if (RequiredTable(name)) Fail("Brak tabeli " + (p.WorkFolder / name).string());
       continue;
     }
-    std::error_code ec;
-    bytes += fs::file_size(work.PathOf(name), ec);
     names.push_back(name);
   }
-  EmptyFolder(folder);
-  std::error_code ec;
-  const fs::space_info space = fs::space(folder, ec);
-  if (!ec && space.available < bytes) Fail("Brak miejsca na dysku na punkt przywracania w folderze " + folder.string());
+  // The room of the point the slot held is the new one's.
+  ClearSlot(folder);
+  struct stat slotDisk {}, workDisk {};
+  const bool slotKnown = ::stat(folder.c_str(), &slotDisk) == 0;
+  // What the point's files take as they will be written: a loaded table's rows (its file lags the
+  // journal); a table not loaded is its file, whose rows nothing changed since.
+  uint64_t bytes = 0;
+  const uint64_t block = slotKnown ? static_cast<uint64_t>(slotDisk.st_blksize) : 0;
+  for (const std::string& name : names) {
+    uint64_t size = 0;
+    if (const tables::Table* t = work.Loaded(name)) {
+      tables::ParadoxWriteOptions o;
+      o.tableName = work.PathOf(name).stem().string();
+      o.recordCodePage = t->CodePage();
+      try {
+        size = tables::ParadoxFileSize(t->Schema(), t->RowCount(), o);
+      } catch (const std::exception&) {
+        // A table no file can hold is refused by its write, with the reason.
+      }
+    } else {
+      std::error_code ec;
+      size = fs::file_size(work.PathOf(name), ec);
+      if (ec) size = 0;
+    }
+    bytes += OnDisk(size, block);
+  }
+  // On the work tables' own disk a point leaves their next checkpoint the room of writing them
+  // anew beside their files: as much again.
+  const bool workDiskToo = slotKnown && ::stat(p.WorkFolder.c_str(), &workDisk) == 0 && workDisk.st_dev == slotDisk.st_dev;
+  const uint64_t needed = workDiskToo ? 2 * bytes : bytes;
+  std::optional<uint64_t> room;
+  try {
+    room = files::FreeSpace(folder);
+  } catch (const files::FileError&) {
+    // A disk that tells nothing of its room: the write tells.
+  }
+  if (room && *room < needed)
+    Fail("Brak miejsca na dysku na punkt przywracania w folderze " + folder.string() + ": potrzeba " + Megabytes(needed) +
+         " MB" + (workDiskToo ? " (punkt " + Megabytes(bytes) + " MB i tyle samo na zapis tabel roboczych)" : "") +
+         ", wolne " + Megabytes(*room) + " MB.");
   TPointFiles held;
   for (const std::string& name : names) {
     tables::Table& t = work.OpenTable(name);
@@ -322,12 +512,33 @@ void WriteRestorePointFiles(const fs::path& folder, TPointFiles& files) {
       WritePointFile(*file.Rows, folder / file.Name, file);
     }
   } catch (...) {
-    std::error_code ec;
     for (size_t i = 0; i < done; ++i) {
-      fs::remove(folder / files[i].Name, ec);
-      files[i].Written = false;
+      TPointFile& file = files[i];
+      RemoveOwnFile(folder / file.Name, [&](const struct stat& st) { return AsWritten(st, file); }, Freed::Here);
+      file.Written = false;
     }
     throw;
+  }
+}
+
+void RemovePointFilesAway(const fs::path& folder, TPointFiles& files) { RemoveWritten(folder, files, Freed::Away); }
+
+void DropRestorePoints(Program& p, int32_t from, int32_t to) {
+  // The ring holds nine points: more than nine numbers name each slot again.
+  if (to - from >= kRestoreSlots) from = to - kRestoreSlots + 1;
+  for (int32_t n = std::max(from, 1); n <= to; ++n) {
+    const int slot = RestorePointSlot(n);
+    TPointFiles dropped = std::exchange(p.Restore.Files[static_cast<size_t>(slot - 1)], {});
+    RemovePointFilesAway(RestoreSlotFolder(p, slot), dropped);
+  }
+}
+
+void RemoveAllRestorePointFiles(Program& p) {
+  for (int slot = 1; slot <= kRestoreSlots; ++slot) {
+    const fs::path folder = RestoreSlotFolder(p, slot);
+    TPointFiles known = std::exchange(p.Restore.Files[static_cast<size_t>(slot - 1)], {});
+    RemoveWritten(folder, known, Freed::Here);
+    RemoveRecordedFiles(folder);
   }
 }
 

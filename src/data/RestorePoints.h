@@ -5,7 +5,11 @@
 // copy of each table in a file of its own in the slot's folder (not a link: nothing written into
 // a work table's file reaches a point, nor the other way). What each file was when written is kept
 // with the history, and a point whose file changed since (another program wrote into it, put
-// another file over it, removed it) is refused, not restored. A restore puts the point's rows back
+// another file over it, removed it) is refused, not restored. A point's files live no longer than
+// the history reaches it: the files of a point it drops, of a slot taken by a newer point, and of
+// every point when it is emptied (a file opened or made, the program's start and end) are
+// removed; a record in each slot folder names the files written there, so that the start after a
+// crash removes those the crash left, and nothing else. A restore puts the point's rows back
 // into the loaded tables as one action: each row that differs is journalled as a change of its
 // own, so that a few rows changed in a large table cost a few rows (a table whose file changed
 // unseen, or whose counter the journal cannot bring back, is rewritten by the checkpoint that
@@ -29,6 +33,10 @@ class Program;
 inline constexpr int kRestoreSlots = 9;
 // The slots' folders under the data folder: PUNKT1 .. PUNKT9.
 inline constexpr std::string_view kRestoreFolderBase = "PUNKT";
+// The record of a slot folder: a line for every point file written there ("name", i-node, size,
+// change time in seconds and nanoseconds, tab-separated), appended before the file takes its
+// name. A file is the program's own while it is still the file a line names, as written.
+inline constexpr std::string_view kRestoreRecordName = "PUNKT.LST";
 
 // A table of a point: its file as written (name, identity, size and change time, which any later
 // write into the file moves) and its rows as they stood, held for as long as the point lives.
@@ -97,14 +105,29 @@ TRememberedRows RememberRows(Program& p);
 void RelocateRememberedRows(Program& p, const TRememberedRows& rows);
 
 // Every table of the point held as it stands and written into `folder` (after a check that its
-// disk has room), whose old contents go; returns what the point holds. Raises std::runtime_error
-// with a Polish message; the folder is then left empty.
+// disk has room), whose earlier point's files go first; returns what the point holds. Raises
+// std::runtime_error with a Polish message; the folder then holds none of the point's files.
+// The room asked for is what the point's files take as they will be written (a table's rows in
+// memory, not its file, which lags the journal) and, on the work tables' own disk, as much again:
+// a point never takes the room the next checkpoint of the work tables needs.
 TPointFiles SaveRestorePointFiles(Program& p, const std::filesystem::path& folder);
-// The same in two halves: the tables held, the folder emptied and its room checked (on the
-// window's thread), then the files written, on any thread (nothing of the program is used). Both
-// raise as SaveRestorePointFiles does; a write that fails leaves the folder empty.
+// The same in two halves: the earlier point's files removed, the room checked and the tables held
+// (on the window's thread), then the files written, on any thread (nothing of the program is
+// used). Both raise as SaveRestorePointFiles does; a write that fails removes what it wrote.
 TPointFiles HoldRestorePoint(Program& p, const std::filesystem::path& folder);
 void WriteRestorePointFiles(const std::filesystem::path& folder, TPointFiles& files);
+
+// The files of `files` in `folder` that are still as written removed, their blocks given back
+// away from the calling thread; the files marked unwritten. Nothing else in the folder is touched.
+void RemovePointFilesAway(const std::filesystem::path& folder, TPointFiles& files);
+// Points `from` to `to` dropped by the history (a change after an undo): their rows let go and
+// their slots' files removed as RemovePointFilesAway removes them.
+void DropRestorePoints(Program& p, int32_t from, int32_t to);
+// Every point file of the slot folders that is provably the program's own removed: the files the
+// history records and those each folder's record names, as written (the ones a run that ended
+// without emptying its history left); a record goes once nothing it names is left. The history's
+// files are forgotten. A point file written away must have ended first (Program::PointWrites).
+void RemoveAllRestorePointFiles(Program& p);
 // The point in `folder`, written as `files` tells, put into the loaded work tables as one action,
 // committed before the call returns. Raises std::runtime_error with a Polish message before any
 // table changed when a file is missing or changed since it was written, or a table is of another

@@ -1069,6 +1069,8 @@ bool TFormMain::FormClose() {
 
   data::DeleteLockFile();
   ui::Shell().ShowWaitNotice("", "Koniec pracy", "");
+  // The history ends with the run: its points' files go.
+  ResetRestorePoints(p_);
   SuspendAutosave();
   p_.BusyFlag = true;
   dm.PostProjectTables();

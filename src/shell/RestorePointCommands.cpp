@@ -33,6 +33,13 @@ std::filesystem::path FolderOfPoint(const Program& p, int32_t n) {
 // What the files of point n were written as.
 data::TPointFiles& FilesOfPoint(Program& p, int32_t n) { return p.Restore.Files[data::RestorePointSlot(n) - 1]; }
 
+// Whether two records are of one point: the same rows held.
+bool SamePoint(const data::TPointFiles& a, const data::TPointFiles& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const data::TPointFile& x, const data::TPointFile& y) {
+           return x.Rows == y.Rows;
+         });
+}
+
 void SavePoint(Program& p, int32_t n) {
   p.PointWrites->Wait();
   FilesOfPoint(p, n) = data::SaveRestorePointFiles(p, FolderOfPoint(p, n));
@@ -67,10 +74,10 @@ void SavePointAway(Program& p, int32_t n) {
     job->ended = true;
     // The history may have moved on meanwhile (emptied, the slot taken by another point).
     data::TPointFiles& now = FilesOfPoint(p, n);
-    const bool same = now.size() == job->files.size() &&
-                      std::equal(now.begin(), now.end(), job->files.begin(),
-                                 [](const data::TPointFile& a, const data::TPointFile& b) { return a.Rows == b.Rows; });
+    const bool same = SamePoint(now, job->files);
     if (same && !job->failure) now = job->files;
+    // A point the history dropped meanwhile leaves no files.
+    if (!same) data::RemovePointFilesAway(job->folder, job->files);
     if (job->failure && ui::Shell().CanHandBack()) {
       try {
         std::rethrow_exception(job->failure);
@@ -155,7 +162,14 @@ bool RunRestore(Program& p, const data::TRestoreHistory& before, const data::TRe
     if (step.saveAs > 0) SavePointAway(p, step.saveAs);
     data::RestoreRestorePointFiles(p, FolderOfPoint(p, step.restore), FilesOfPoint(p, step.restore));
   } catch (const std::exception& e) {
-    // The restore is all or nothing: the tables, their cursors and the history are as before.
+    // The restore is all or nothing: the tables, their cursors and the history are as before. The
+    // point the unsaved changes were kept as goes, with the files written of it (a write still
+    // under way removes its own when it ends, finding its point gone).
+    if (step.saveAs > 0) {
+      data::TPointFiles kept = FilesOfPoint(p, step.saveAs);
+      if (!SamePoint(kept, before.Files[static_cast<size_t>(data::RestorePointSlot(step.saveAs) - 1)]))
+        data::RemovePointFilesAway(FolderOfPoint(p, step.saveAs), kept);
+    }
     p.Restore = before;
     p.ShowRestorePointState();
     ReportFailure("Nie można odtworzyć punktu przywracania nr " + std::to_string(step.restore),
@@ -171,6 +185,9 @@ bool RunRestore(Program& p, const data::TRestoreHistory& before, const data::TRe
 }  // namespace
 
 void ResetRestorePoints(Program& p) {
+  // No point outlives the history: a write under way ends first, then every point file goes.
+  p.PointWrites->Wait();
+  data::RemoveAllRestorePointFiles(p);
   data::ResetHistory(p.Restore);
   p.ShowRestorePointState();
 }

@@ -8,7 +8,8 @@ class Program;
 
 namespace shell {
 
-// The history emptied: at start-up and by the new, open and append file commands.
+// The history emptied, and the points' files removed with it (those a run that ended without it
+// left too): at start-up, by the new, open and append file commands and at the program's end.
 void ResetRestorePoints(data::Program& p);
 // Saves the work tables as the next point; false when it could not (the history stays as it was
 // and a box says why) or when the command is not available now.

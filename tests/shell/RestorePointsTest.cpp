@@ -1,19 +1,29 @@
 // Restore points: the history's rules, and undo and redo over the real work tables checked against
 // a model of the points; a crash in the middle of a restore; a disk that fails at any step of an
 // undo; a point on another disk; other programs writing into a point's or a work table's file;
-// the command's failures and guards.
+// the command's failures and guards; the files of the points the history drops; points on a small
+// disk.
 #include "shell/RestorePointCommands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +37,7 @@
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Table.h"
+#include "platform/text/CodePage.h"
 
 namespace {
 
@@ -241,6 +252,49 @@ class RestorePointsTest : public datatest::DataModulesFixture {
                     {"N39", "o-new" + std::to_string(i)}});
     }
     p.SetDataModified(true);
+  }
+
+  // Terrain points appended to the first profile's collector as one action, until the route table's
+  // rows take `bytes` more; their keys.
+  std::vector<int64_t> AddTerrainRows(uint64_t bytes) {
+    data::Program& p = P();
+    std::vector<int64_t> keys;
+    {
+      tables::Session::ActionScope action(p.Session);
+      datatest::Busy busy(p);
+      Cursor c("terrain");
+      c.SetTable(Work(), "Baza3.db");
+      c.Open();
+      const uint64_t row = Work().OpenTable("Baza3.db").RecordSize();
+      for (int64_t key = 200000; keys.size() * row < bytes; ++key) {
+        Put(c, {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)}, {"N4", int64_t(0)},
+                {"N5", int64_t(1)}, {"N6", key}, {"N8", key / 100.0}, {"N9", std::string("punkt")},
+                {"N39", std::string("teren")}});
+        keys.push_back(key);
+      }
+    }
+    p.SetDataModified(true);
+    return keys;
+  }
+  void DeleteTerrainRows(const std::vector<int64_t>& keys) {
+    data::Program& p = P();
+    {
+      tables::Session::ActionScope action(p.Session);
+      datatest::Busy busy(p);
+      Cursor c("terrain");
+      c.SetTable(Work(), "Baza3.db");
+      c.Open();
+      for (const int64_t key : keys)
+        if (c.FindKey({int64_t(1), int64_t(1), int64_t(0), int64_t(0), int64_t(0), int64_t(1), key})) c.Delete();
+    }
+    p.SetDataModified(true);
+  }
+  // The bytes of the point tables' files in the work folder.
+  uint64_t WorkTableFileBytes() {
+    uint64_t bytes = 0;
+    for (const std::string& name : data::RestorePointTables())
+      if (const auto file = files::FindCaseInsensitive(P().WorkFolder, name)) bytes += fs::file_size(*file);
+    return bytes;
   }
 
   // One user edit of a random kind, as one action, marking the data modified.
@@ -848,6 +902,297 @@ TEST_F(RestorePointsTest, ACrashDuringARestoreLeavesOneWholeState) {
     EXPECT_TRUE(Capture(s.Open(taken[1])) == point);
   }
   p.SetDataModified(false);
+}
+
+// ---- the files of the points the history drops -----------------------------------------------
+
+// The names of the point tables' files a folder holds.
+std::set<std::string> PointFilesIn(const fs::path& folder) {
+  std::set<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    for (const std::string& name : data::RestorePointTables())
+      if (e.is_regular_file() && text::EqualsIgnoreCase(e.path().filename().string(), name))
+        out.insert(e.path().filename().string());
+  return out;
+}
+
+// A point keeps its files for as long as the history reaches it. A change after an undo drops the
+// points ahead, a point taken into a slot replaces the one there, an emptied history (a file opened
+// or made) drops every point, an undo refused after it kept the changes as a point drops that
+// point: their files go, and their rows are let go; the points the history still reaches keep
+// their files whole.
+TEST_F(RestorePointsTest, OnlyThePointsTheHistoryReachesKeepFiles) {
+  data::Program& p = P();
+  size_t tables = 0;
+  for (const std::string& name : data::RestorePointTables()) tables += Work().Exists(name);
+  const struct {
+    // S a point saved, C a change, U undo, R redo, O the history emptied as a file is opened, K a
+    // cleaner removes the route table's file of the current point.
+    const char* script;
+    std::set<int> slots;  // the slots that hold a point's files at the end
+  } cases[] = {
+      {"SCSCSUUC", {1}},
+      {"SCSCUC", {1, 2}},
+      {"SCSCUR", {1, 2, 3}},
+      {"SCSCSO", {}},
+      {"SCSCSCSCSCSCSCSCSCS", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"SCSCSCSCSCSCSCSCSCSUUC", {2, 3, 4, 5, 6, 7, 8}},
+      {"SCSCKU", {1, 2}},
+  };
+  int edits = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    shell::ResetRestorePoints(p);
+    for (int slot = 1; slot <= data::kRestoreSlots; ++slot) fs::remove_all(data::RestoreSlotFolder(p, slot));
+    int damaged = 0;
+    for (const char* op = c.script; *op; ++op) {
+      switch (*op) {
+        case 'S': ASSERT_TRUE(shell::SaveRestorePoint(p)); break;
+        case 'C': ChangeData(++edits); break;
+        case 'U': shell::UndoRestorePoint(p); break;
+        case 'R': ASSERT_TRUE(shell::RedoRestorePoint(p)); break;
+        case 'O': shell::ResetRestorePoints(p); break;
+        case 'K':
+          damaged = data::RestorePointSlot(p.Restore.Position);
+          ASSERT_TRUE(fs::remove(*files::FindCaseInsensitive(data::RestoreSlotFolder(p, damaged), "Baza3.db")));
+          break;
+      }
+    }
+    for (int slot = 1; slot <= data::kRestoreSlots; ++slot) {
+      SCOPED_TRACE("slot " + std::to_string(slot));
+      const std::set<std::string> held = PointFilesIn(data::RestoreSlotFolder(p, slot));
+      if (!c.slots.count(slot)) {
+        EXPECT_TRUE(held.empty()) << *held.begin();
+        EXPECT_TRUE(p.Restore.Files[static_cast<size_t>(slot - 1)].empty()) << "the dropped point's rows are held";
+      } else {
+        EXPECT_EQ(held.size(), slot == damaged ? tables - 1 : tables);
+      }
+    }
+  }
+  p.SetDataModified(false);
+}
+
+// ---- points on a small disk ------------------------------------------------------------------
+
+// Mounts a file system of `megabytes` at `at` that this process alone sees: a tmpfs in a mount
+// namespace of its own (and a user namespace of its own where the user is not root). For a child
+// process, which has one thread; false when the system allows neither.
+bool MountSmallDisk(const fs::path& at, int megabytes) {
+  const uid_t uid = ::getuid();
+  const gid_t gid = ::getgid();
+  if (uid != 0) {
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    const auto put = [](const char* file, const std::string& text) {
+      const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return false;
+      const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      return ::close(fd) == 0 && ok;
+    };
+    if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+      return false;
+  } else if (::unshare(CLONE_NEWNS) != 0) {
+    return false;
+  }
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  const std::string size = "size=" + std::to_string(megabytes) + "m";
+  return ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size.c_str()) == 0;
+}
+
+// What a check run in a child process found: one line per check that failed.
+struct ChildReport {
+  std::string failed;
+  void Check(bool ok, const std::string& what) {
+    if (!ok) failed += what + "\n";
+  }
+};
+
+// Runs `checks` in a child process that sees a disk of `megabytes` at `at`: what failed ("" when
+// every check held), or nullopt when no such disk can be made here.
+std::optional<std::string> OnASmallDisk(const fs::path& at, int megabytes, const std::function<void(ChildReport&)>& checks) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid < 0) return "no child process";
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string out;
+    if (!MountSmallDisk(at, megabytes)) {
+      out = "-";
+    } else {
+      ChildReport report;
+      try {
+        checks(report);
+      } catch (const std::exception& e) {
+        report.Check(false, std::string("raised: ") + e.what());
+      }
+      out = "+" + report.failed;
+    }
+    const char* at = out.data();
+    for (size_t left = out.size(); left > 0;) {
+      const ssize_t n = ::write(fds[1], at, left);
+      if (n <= 0) break;
+      at += n;
+      left -= static_cast<size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string in;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    in.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) return "the child died of " + std::string(::strsignal(WTERMSIG(status)));
+  if (in == "-") return std::nullopt;
+  if (in.empty() || in[0] != '+') return "the child told nothing";
+  return in.substr(1);
+}
+
+// The room a refusal named, in megabytes: what the point needs and what is free, or nullopt when
+// the message is not the refusal for lack of room in `folder`; `reserve` is set when it says
+// that the work tables' room is counted.
+struct RoomTold {
+  double needed = 0, free = 0;
+  bool reserve = false;
+};
+std::optional<RoomTold> ReadRoomMessage(const std::string& box, const fs::path& folder) {
+  const std::string head = "Punkt przywracania|Nie można zapisać punktu przywracania nr ";
+  if (box.rfind(head, 0) != 0) return std::nullopt;
+  const std::string words = "Brak miejsca na dysku na punkt przywracania w folderze " + folder.string() + ": potrzeba ";
+  const size_t at = box.find(words);
+  if (at == std::string::npos) return std::nullopt;
+  static const std::regex room(
+      R"(^([0-9]+)[.,]([0-9]{2}) MB( \(punkt [0-9]+[.,][0-9]{2} MB i tyle samo na zapis tabel roboczych\))?, wolne ([0-9]+)[.,]([0-9]{2}) MB\.$)");
+  std::smatch m;
+  const std::string rest = box.substr(at + words.size());
+  if (!std::regex_match(rest, m, room)) return std::nullopt;
+  RoomTold told;
+  told.needed = std::stod(m[1].str()) + std::stod(m[2].str()) / 100;
+  told.reserve = m[3].matched;
+  told.free = std::stod(m[4].str()) + std::stod(m[5].str()) / 100;
+  return told;
+}
+
+// A point whose files the disk of its folder has no room for is refused before a byte is written,
+// with the folder, the room the point needs and the room there is; the tables and the history
+// stay, and once the point fits it is taken. What it needs is what its files take as written: the
+// rows added since the last checkpoint are in memory and in the journal, not in the table's file.
+TEST_F(RestorePointsTest, APointTooLargeForItsDiskIsRefusedBeforeAnyWriteSayingWhatItNeeds) {
+  data::Program& p = P();
+  const fs::path disk = folder / "maly-dysk";
+  fs::create_directories(disk);
+  const fs::path slot = data::RestoreSlotFolder(p, 1);
+  fs::remove_all(slot);
+  fs::create_directory_symlink(disk, slot);
+  const auto failed = OnASmallDisk(disk, 2, [&](ChildReport& r) {
+    Work().Checkpoint();
+    const uint64_t files = WorkTableFileBytes();
+    const std::vector<int64_t> keys = AddTerrainRows(3000000);
+    r.Check(WorkTableFileBytes() == files && files < 1000000, "the rows reached the table files");
+    const Snapshot before = Capture(Work());
+    shell.ClearCalls();
+    bool saved = true;
+    std::vector<std::string> steps;
+    {
+      files::StepProbe probe;
+      saved = shell::SaveRestorePoint(p);
+      steps = probe.Trace();
+    }
+    r.Check(!saved, "the point was taken");
+    for (const std::string& step : steps)
+      r.Check(step.find(slot.string()) == std::string::npos && step.find(disk.string()) == std::string::npos,
+              "written into the point's folder: " + step);
+    const std::vector<std::string> boxes = Boxes();
+    r.Check(boxes.size() == 1, "not one box");
+    const std::optional<RoomTold> told = boxes.empty() ? std::nullopt : ReadRoomMessage(boxes[0], slot);
+    r.Check(told.has_value(), "the box: " + (boxes.empty() ? std::string() : boxes[0]));
+    if (told) {
+      r.Check(told->needed >= 3.0 && told->free <= 2.2 && told->free >= 1.5, "the room told: " + boxes[0]);
+      r.Check(!told->reserve, "the work tables' room counted on another disk: " + boxes[0]);
+    }
+    r.Check(fs::is_empty(disk), "the small disk holds files");
+    r.Check(Difference(Capture(Work()), before).empty(), "the tables changed");
+    r.Check(p.Restore.Position == 0 && p.Restore.SaveEnabled && !p.Restore.UndoEnabled, "the history changed");
+    // Without the rows the point fits, and is taken there.
+    DeleteTerrainRows(keys);
+    const Snapshot fits = Capture(Work());
+    r.Check(shell::SaveRestorePoint(p), "the point that fits was refused");
+    size_t tables = 0;
+    for (const std::string& name : data::RestorePointTables()) tables += Work().Exists(name);
+    r.Check(PointFilesIn(disk).size() == tables, "the point's files are not on the small disk");
+    ChangeData(1);
+    r.Check(shell::UndoRestorePoint(p) && Difference(Capture(Work()), fits).empty(), "no undo to the point");
+  });
+  if (!failed) GTEST_SKIP() << "no file system of the test's own can be mounted here";
+  EXPECT_EQ(*failed, "");
+  p.SetDataModified(false);
+}
+
+// On the work tables' own disk a point leaves them the room of writing them anew, which their
+// next checkpoint takes: a point is taken while that room is left beside it, the next is refused
+// saying so, and the work goes on: an edit is committed and the tables are written.
+TEST_F(RestorePointsTest, PointsOnTheWorkTablesDiskLeaveThemRoomToBeWritten) {
+  const fs::path disk = folder / "maly-dysk";
+  fs::create_directories(disk);
+  const auto failed = OnASmallDisk(disk, 64, [&](ChildReport& r) {
+    // The program started afresh over a data folder on the small disk (the first program's tables
+    // are left as they are: they are not this process's to write).
+    (void)program.release();
+    folder = disk / "dane";
+    datatest::CopyTemplates(folder);
+    shell.SetDataFolder(folder);
+    program = std::make_unique<data::Program>(folder);
+    edit::Install(*program, shell);
+    StartUp();
+    AddFixtureProjects();
+    data::Program& p = P();
+    shell::ResetRestorePoints(p);
+    AddTerrainRows(3000000);
+    Work().Checkpoint();
+    // A point's files are its tables' files now: the disk filled but for two and a half of them.
+    const uint64_t point = WorkTableFileBytes();
+    const uint64_t room = files::FreeSpace(disk);
+    if (room <= point * 3) return r.Check(false, "the disk is too small for the test");
+    {
+      std::ofstream ballast(disk / "balast", std::ios::binary);
+      const std::string block(1 << 20, 'b');
+      for (uint64_t left = room - point * 5 / 2; left > 0;) {
+        const uint64_t n = std::min<uint64_t>(left, block.size());
+        ballast.write(block.data(), static_cast<std::streamsize>(n));
+        left -= n;
+      }
+    }
+    r.Check(shell::SaveRestorePoint(p), "the first point was refused");
+    ChangeData(1);
+    const Snapshot now = Capture(Work());
+    shell.ClearCalls();
+    r.Check(!shell::SaveRestorePoint(p), "the second point took the room the work tables need");
+    const std::vector<std::string> boxes = Boxes();
+    r.Check(boxes.size() == 1, "not one box");
+    const std::optional<RoomTold> told =
+        boxes.empty() ? std::nullopt : ReadRoomMessage(boxes[0], data::RestoreSlotFolder(p, 2));
+    r.Check(told && told->reserve && told->needed > told->free, "the box: " + (boxes.empty() ? std::string() : boxes[0]));
+    r.Check(PointFilesIn(data::RestoreSlotFolder(p, 2)).empty(), "the refused point left files");
+    r.Check(p.Restore.Position == 1, "the history changed");
+    r.Check(Difference(Capture(Work()), now).empty(), "the tables changed");
+    // The work goes on: another edit, and every changed table written into its folder.
+    ChangeData(2);
+    try {
+      Work().Checkpoint();
+    } catch (const std::exception& e) {
+      r.Check(false, std::string("the work tables could not be written: ") + e.what());
+    }
+  });
+  if (!failed) GTEST_SKIP() << "no file system of the test's own can be mounted here";
+  EXPECT_EQ(*failed, "");
+  P().SetDataModified(false);
 }
 
 }  // namespace
