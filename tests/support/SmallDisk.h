@@ -1,15 +1,20 @@
 #pragma once
 // A small file system of its own at a folder (tmpfs of a given size), to fill up as a full disk
-// does: writes fail with ENOSPC for real, statvfs tells the room left. Needs root and mount; a test
-// skips where the sandbox offers neither (Mounted() false). Fill() leaves about `bytes` free.
+// does: writes fail with ENOSPC for real, statvfs tells the room left. It is mounted in a mount
+// namespace of the test's process alone, so that it goes with the process however the test ends;
+// that needs root, and a process of one thread (every thread must see it). A test skips where it
+// cannot be had (Mounted() false). Fill() leaves about `bytes` free.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,9 +25,10 @@ class SmallDisk {
   SmallDisk(const std::filesystem::path& at, uint64_t bytes) : at_(at) {
     std::error_code ec;
     std::filesystem::create_directories(at_, ec);
-    if (::geteuid() != 0) return;
+    if (::geteuid() != 0 || Threads() != 1) return;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
     const std::string options = "size=" + std::to_string(bytes);
-    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
   }
   ~SmallDisk() {
     if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
@@ -59,6 +65,12 @@ class SmallDisk {
   }
 
  private:
+  static int Threads() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+    return 0;
+  }
   std::filesystem::path at_;
   bool mounted_ = false;
   std::vector<std::filesystem::path> fillers_;
