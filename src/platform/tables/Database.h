@@ -289,7 +289,8 @@ class Database {
   uint64_t commits_ = 0;
   // A failed append may have left part of its bytes after journalSize_.
   bool journalTorn_ = false;
-  // A commit mark is written but not yet flushed (Commit(true)).
+  // A commit mark is written but not yet flushed (Commit(true), or a checkpoint's whose flush
+  // failed: its files go into place only after a flush of it succeeds).
   bool flushOwed_ = false;
   // The journal holds a committed checkpoint whose files are not all in place (unplaced_) or
   // that is not yet emptied.
