@@ -618,10 +618,10 @@ void Database::FinishCheckpoint() {
   // The record reaches the disk before the files it names are in place: a background
   // checkpoint's is flushed here when its writer's flush failed, and so is one made at once whose
   // commit mark's flush failed.
-  if ((recordLetsAppend_ || flushOwed_) && journalFd_ >= 0) {
+  if ((recordLetsAppend_ || recordFlushOwed_) && journalFd_ >= 0) {
     if (files::SyncData(journalFd_) != 0) IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
     FlushJournalName();
-    flushOwed_ = false;
+    recordFlushOwed_ = false;
   }
   while (!unplaced_.empty()) {
     // A background checkpoint's are named by their files beside the tables.
@@ -718,7 +718,7 @@ void Database::Checkpoint() {
         unplaced_ = std::move(targets);
         checkpointOpen_ = true;
         recordEnd_ = journalSize_;
-        flushOwed_ = true;
+        recordFlushOwed_ = true;
       } else {
         // It never went in whole (what did is cut off before the next append): the files beside
         // the tables are litter that the next checkpoint writes over. Rewritten tables stay so:

@@ -289,8 +289,7 @@ class Database {
   uint64_t commits_ = 0;
   // A failed append may have left part of its bytes after journalSize_.
   bool journalTorn_ = false;
-  // A commit mark is written but not yet flushed (Commit(true), or a checkpoint's whose flush
-  // failed: its files go into place only after a flush of it succeeds).
+  // A commit mark is written but not yet flushed (Commit(true)).
   bool flushOwed_ = false;
   // The journal holds a committed checkpoint whose files are not all in place (unplaced_) or
   // that is not yet emptied.
@@ -306,6 +305,9 @@ class Database {
   // The open record is a background checkpoint's: entries may follow it, and it is flushed before
   // its files go into place.
   bool recordLetsAppend_ = false;
+  // The open record is a checkpoint's made here whose commit mark's flush failed: the journal is
+  // flushed before its files go into place (replayed onto them, it would bring its changes twice).
+  bool recordFlushOwed_ = false;
   std::shared_ptr<BackgroundCheckpoint> running_;
   // The journal's leading bytes whose changes the table files in place hold: a background
   // checkpoint that entries followed leaves them (and its record), to go with the next emptying.

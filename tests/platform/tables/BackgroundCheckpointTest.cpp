@@ -1301,6 +1301,15 @@ TEST(PowerCut, ABackgroundCheckpointCutAtAnyStepLeavesEveryCommittedActionWhole)
          a.Act();
          a.Act();
        }},
+      {"a checkpoint at once whose record's flush fails, and again when the next action places it", false,
+       [&](Scene& s, UnderCuts& a) {
+         a.Act();
+         a.cuts.Probe().FailAt(Step::Flush, a.cuts.Probe().Count(Step::Flush) + 7, EIO);
+         EXPECT_THROW(s.db->Checkpoint(), DatabaseError);
+         a.ActFailingFlush(1, (s.db->Folder() / kJournalName).string());
+         a.Act();
+         a.Act();
+       }},
       {"the journal replaced, the folder's flush fails, the next checkpoint", true, [&](Scene& s, UnderCuts& a) {
          a.Act();
          through(s, a, false, false);  // emptied: a new journal renamed over the old
