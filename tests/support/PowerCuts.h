@@ -11,7 +11,7 @@
 //
 // The folder as it stands when the recorder starts is taken as on disk. Each state carries the
 // actions that the test's series may have committed when the cut came (Allow), so that the test
-// opens it and checks for one of them, whole.
+// opens it and checks for one of them, whole. The steps are taken on one thread at a time.
 //
 //   testsupport::PowerCuts cuts(folder);
 //   cuts.Allow(0, 1);  // the first action under way
@@ -81,7 +81,7 @@ class PowerCuts {
     Look();
     least_ = least;
     most_ = most;
-    Cut("after the step before the actions became " + std::to_string(least) + ".." + std::to_string(most));
+    Cut("as the actions that may stand became " + std::to_string(least) + ".." + std::to_string(most));
   }
 
   // Ends the recording (a cut at the end included): every distinct folder a cut may have left.
@@ -94,9 +94,6 @@ class PowerCuts {
     }
     return states_;
   }
-
-  // The cuts the recorder looked at: one before each step taken in the folder, and one per Allow.
-  size_t Cuts() const { return cuts_; }
 
  private:
   struct Entry {
