@@ -606,6 +606,11 @@ void RestoreRestorePointFiles(Program& p, const fs::path& folder, const TPointFi
       // the tables back go together.
       work.DropUnwritten();
     } else {
+      // Part of the restore went into the journal, perhaps with its commit mark: the put-back must
+      // commit after it. The action above would commit it anyway as the failure unwinds it (it is
+      // the outermost: the undo and redo commands open none), before the failure is shown, and a
+      // crash before either commit finds the same files; committed here, a failure of that commit
+      // joins the restore's own message.
       try {
         work.Commit();
         work.WriteUnjournalled();

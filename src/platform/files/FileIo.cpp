@@ -42,7 +42,7 @@ inline int Injected(Step kind, const fs::path& from, const fs::path& to) {
 inline int Injected(Step kind, int fd) {
   StepProbe* p = g_probe.load(std::memory_order_acquire);
   if (p == nullptr) [[likely]] return 0;
-  return p->Take(kind, NameOf(fd));
+  return p->Take(kind, NameOf(fd), fd);
 }
 
 int FailWith(int err) {
@@ -212,6 +212,11 @@ void StepProbe::KillAt(uint64_t n) {
   killAt_ = n;
 }
 
+void StepProbe::Watch(Watcher watcher) {
+  std::lock_guard lock(mutex_);
+  watcher_ = std::move(watcher);
+}
+
 uint64_t StepProbe::Count(Step kind) const {
   std::lock_guard lock(mutex_);
   return counts_[static_cast<size_t>(kind)];
@@ -237,16 +242,23 @@ std::string StepProbe::FiredStep() const {
   return fired_;
 }
 
-int StepProbe::Take(Step kind, const std::string& what) {
-  std::lock_guard lock(mutex_);
-  const uint64_t nth = ++counts_[static_cast<size_t>(kind)];
-  const uint64_t any = ++total_;
-  if (any == killAt_) ::raise(SIGKILL);
-  std::string line = std::string(StepName(kind)) + " " + what;
-  const bool fail = failAt_ != 0 && (failKind_ ? (*failKind_ == kind && nth == failAt_) : any == failAt_);
-  if (fail) fired_ = line;
-  trace_.push_back(std::move(line));
-  return fail ? failErr_ : 0;
+int StepProbe::Take(Step kind, const std::string& what, int fd) {
+  Watcher watcher;
+  int err = 0;
+  {
+    std::lock_guard lock(mutex_);
+    const uint64_t nth = ++counts_[static_cast<size_t>(kind)];
+    const uint64_t any = ++total_;
+    if (any == killAt_) ::raise(SIGKILL);
+    std::string line = std::string(StepName(kind)) + " " + what;
+    const bool fail = failAt_ != 0 && (failKind_ ? (*failKind_ == kind && nth == failAt_) : any == failAt_);
+    if (fail) fired_ = line;
+    trace_.push_back(std::move(line));
+    err = fail ? failErr_ : 0;
+    watcher = watcher_;
+  }
+  if (watcher) watcher(kind, what, fd, err);
+  return err;
 }
 
 }  // namespace files

@@ -8,11 +8,13 @@
 //   ... run the operation ...
 //   probe.Fired(), probe.Count(files::Step::Write), probe.Trace()
 //   probe.KillAt(7);  // in a child process: killed before its seventh step
+//   probe.Watch(...);  // told of every step before it is taken (a model of what a power cut keeps)
 //
 // A failed write first writes the leading half of its bytes, as a disk that fills midway does; the
 // other kinds fail without effect. Only one probe may live at a time.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,6 +38,11 @@ class StepProbe {
   // The process is killed (SIGKILL) as it comes to the nth step of any kind, before taking it:
   // what a kill leaves between two steps, for a test that runs the operation in a child process.
   void KillAt(uint64_t n);
+  // Called at every step, on the thread taking it, just before it is taken (outside the probe's
+  // lock; it must take no step itself): its kind, what Trace names it by (without the kind), the
+  // descriptor it works on (-1 for a step named by a path) and the error it is to fail with (0: none).
+  using Watcher = std::function<void(Step kind, const std::string& what, int fd, int err)>;
+  void Watch(Watcher watcher);
 
   uint64_t Count(Step kind) const;
   uint64_t Total() const;
@@ -47,7 +54,7 @@ class StepProbe {
   std::string FiredStep() const;
 
   // Called by the steps while a probe lives: the error the step is to fail with, or 0.
-  int Take(Step kind, const std::string& what);
+  int Take(Step kind, const std::string& what, int fd = -1);
 
  private:
   mutable std::mutex mutex_;
@@ -59,6 +66,7 @@ class StepProbe {
   uint64_t killAt_ = 0;  // 0: none
   std::vector<std::string> trace_;
   std::string fired_;
+  Watcher watcher_;
 };
 
 }  // namespace files

@@ -615,10 +615,13 @@ void Database::FlushJournalName() {
 
 void Database::FinishCheckpoint() {
   if (!checkpointOpen_) return;
-  // The record reaches the disk before the files it names are in place.
-  if (recordLetsAppend_ && journalFd_ >= 0) {
+  // The record reaches the disk before the files it names are in place: a background
+  // checkpoint's is flushed here when its writer's flush failed, and so is one made at once whose
+  // commit mark's flush failed.
+  if ((recordLetsAppend_ || recordFlushOwed_) && journalFd_ >= 0) {
     if (files::SyncData(journalFd_) != 0) IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
     FlushJournalName();
+    recordFlushOwed_ = false;
   }
   while (!unplaced_.empty()) {
     // A background checkpoint's are named by their files beside the tables.
@@ -709,10 +712,13 @@ void Database::Checkpoint() {
     } catch (...) {
       if (pending_.empty()) {
         // The mark is in the journal, only its flush failed: it may stand, so it is carried out
-        // before anything else is appended. The tables stay dirty for the next checkpoint.
+        // before anything else is appended, once a flush of it succeeds (the files replayed onto
+        // would otherwise take the journal's changes twice). The tables stay dirty for the next
+        // checkpoint.
         unplaced_ = std::move(targets);
         checkpointOpen_ = true;
         recordEnd_ = journalSize_;
+        recordFlushOwed_ = true;
       } else {
         // It never went in whole (what did is cut off before the next append): the files beside
         // the tables are litter that the next checkpoint writes over. Rewritten tables stay so:

@@ -319,6 +319,9 @@ class Database {
   // The open record is a background checkpoint's: entries may follow it, and it is flushed before
   // its files go into place.
   bool recordLetsAppend_ = false;
+  // The open record is a checkpoint's made here whose commit mark's flush failed: the journal is
+  // flushed before its files go into place (replayed onto them, it would bring its changes twice).
+  bool recordFlushOwed_ = false;
   std::shared_ptr<BackgroundCheckpoint> running_;
   // The journal's leading bytes whose changes the table files in place hold: a background
   // checkpoint that entries followed leaves them (and its record), to go with the next emptying.

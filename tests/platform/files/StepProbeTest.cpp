@@ -10,12 +10,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
+#include "../../support/PowerCuts.h"
 
 #ifndef TEST_OUTPUT_DIR
 #define TEST_OUTPUT_DIR "/tmp"
@@ -169,6 +173,123 @@ TEST_F(StepProbeTest, KillAtEndsTheProcessBeforeTheChosenStep) {
     } else {
       EXPECT_FALSE(fs::exists(Path("x")));
     }
+  }
+}
+
+// The watcher hears of each step before it is taken: its kind, its path or descriptor, and the
+// error it is to fail with.
+TEST_F(StepProbeTest, AWatcherHearsOfEachStepBeforeItIsTaken) {
+  struct Heard {
+    Step kind;
+    std::string what;
+    bool byDescriptor;
+    int err;
+    std::string bytesBefore;  // the file's bytes as the step came
+  };
+  std::vector<Heard> heard;
+  files::StepProbe probe;
+  probe.FailAt(Step::Flush, 1, EIO);
+  probe.Watch([&](Step kind, const std::string& what, int fd, int err) {
+    std::string bytes;
+    if (fs::exists(Path("x"))) bytes = files::ReadFile(Path("x"));
+    heard.push_back({kind, what, fd >= 0, err, bytes});
+  });
+  const int fd = files::OpenForWriting(Path("x"), files::kCreate | files::kAppend);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(files::Write(fd, "one", 3), 0);
+  EXPECT_EQ(files::SyncData(fd), -1);
+  EXPECT_EQ(files::Write(fd, "two", 3), 0);
+  files::Close(fd);
+  EXPECT_EQ(files::Rename(Path("x"), Path("y")), 0);
+  probe.Watch(nullptr);
+  EXPECT_EQ(files::Remove(Path("y")), 0);
+  ASSERT_EQ(heard.size(), 5u);
+  const Heard want[] = {{Step::Create, Path("x").string(), false, 0, ""},
+                        {Step::Write, Path("x").string(), true, 0, ""},
+                        {Step::Flush, Path("x").string(), true, EIO, "one"},
+                        {Step::Write, Path("x").string(), true, 0, "one"},
+                        {Step::Rename, Path("x").string() + " -> " + Path("y").string(), false, 0, "onetwo"}};
+  for (size_t i = 0; i < heard.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(heard[i].kind, want[i].kind);
+    EXPECT_EQ(heard[i].what, want[i].what);
+    EXPECT_EQ(heard[i].byDescriptor, want[i].byDescriptor);
+    EXPECT_EQ(heard[i].err, want[i].err);
+    EXPECT_EQ(heard[i].bytesBefore, want[i].bytesBefore);
+  }
+  EXPECT_EQ(probe.Total(), 6u);  // the step after the watch ended is counted still
+}
+
+// The folders a power cut may leave, as the recorder of the steps gives them (the temporary files
+// of atomic replacements aside): a name's change only until the folder's flush may be undone, a
+// file's bytes only until its flush may be those of an earlier step or of its last flush.
+TEST_F(StepProbeTest, ThePowerCutModelGivesEveryFolderACutMayLeave) {
+  using Folder = std::map<std::string, std::string>;
+  struct Case {
+    const char* name;
+    Folder before;  // on disk when the recording starts
+    std::function<void(const fs::path&)> steps;
+    std::set<Folder> left;
+    uint64_t failingFlush = 0;  // the nth flush fails
+  };
+  const Case cases[] = {
+      {"an atomic replacement", {{"t", "old"}},
+       [](const fs::path& d) { files::AtomicWriteFile(d / "t", "new"); },
+       {{{"t", "old"}}, {{"t", "new"}}}},
+      {"a replacement renamed unflushed", {{"t", "old"}},
+       [](const fs::path& d) {
+         files::UnflushedReplacement r(d / "t");
+         files::WriteAll(r.Fd(), "new", 3);
+         r.Commit();
+       },
+       {{{"t", "old"}}, {{"t", ""}}, {{"t", "new"}}}},
+      {"appended, flushed, appended again", {{"x", ""}},
+       [](const fs::path& d) {
+         const int fd = files::OpenForWriting(d / "x", files::kAppend);
+         files::WriteAll(fd, "a", 1);
+         files::SyncData(fd);
+         files::WriteAll(fd, "b", 1);
+         files::Close(fd);
+       },
+       {{{"x", ""}}, {{"x", "a"}}, {{"x", "ab"}}}},
+      {"a rename and a removal, then the folder's flush", {{"p", "P"}, {"q", "Q"}},
+       [](const fs::path& d) {
+         files::Rename(d / "p", d / "r");
+         files::Remove(d / "q");
+         files::SyncFolder(d);
+         files::AppendToFile(d / "r", "!");
+       },
+       {{{"p", "P"}, {"q", "Q"}}, {{"r", "P"}, {"q", "Q"}}, {{"p", "P"}}, {{"r", "P"}}, {{"r", "P!"}}}},
+      {"a flush that failed", {{"x", "a"}},
+       [](const fs::path& d) {
+         const int fd = files::OpenForWriting(d / "x", files::kAppend);
+         files::WriteAll(fd, "b", 1);
+         files::SyncData(fd);  // fails
+         files::WriteAll(fd, "c", 1);
+         files::Close(fd);
+       },
+       {{{"x", "a"}}, {{"x", "ab"}}, {{"x", "abc"}}},
+       1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const fs::path d = Path(std::to_string(i));
+    fs::create_directories(d);
+    for (const auto& [name, bytes] : c.before) files::AtomicWriteFile(d / name, bytes);
+    std::set<Folder> left;
+    {
+      testsupport::PowerCuts cuts(d);
+      if (c.failingFlush) cuts.Probe().FailAt(Step::Flush, c.failingFlush, EIO);
+      c.steps(d);
+      for (const auto& state : cuts.States()) {
+        Folder f;
+        for (const auto& [name, bytes] : state.files)
+          if (!files::IsAtomicTempName(name)) f[name] = bytes;
+        left.insert(f);
+      }
+    }
+    EXPECT_EQ(left, c.left);
   }
 }
 

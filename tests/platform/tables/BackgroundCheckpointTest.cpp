@@ -29,6 +29,7 @@
 #include "platform/files/StepProbe.h"
 #include "platform/tables/JournalFormat.h"
 #include "../../support/AwayCloses.h"
+#include "../../support/PowerCuts.h"
 
 namespace tables_test {
 namespace {
@@ -345,10 +346,11 @@ TEST(BackgroundCheckpoint, EveryFailedStepLeavesEveryCommittedChangeOnDisk) {
 }
 
 // Runs `series` in a child process, which tells this one of every action it commits (`act`):
-// how many it committed before it ended, and whether SIGKILL ended it.
+// how many it committed before it ended, and whether SIGKILL ended it or it exited, with what status.
 struct KilledChild {
   int committed = 0;
   bool killed = false;
+  int exited = -1;  // the status it exited with; -1 when a signal ended it
 };
 using Act = std::function<void(Scene&)>;
 KilledChild RunChild(const std::function<void(const Act& act)>& series) {
@@ -378,6 +380,7 @@ KilledChild RunChild(const std::function<void(const Act& act)>& series) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   out.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  if (WIFEXITED(status)) out.exited = WEXITSTATUS(status);
   return out;
 }
 
@@ -441,6 +444,48 @@ TEST(BackgroundCheckpoint, AProcessKilledAtAnyPointLosesNoCommittedAction) {
     Session after;
     EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(child.committed, "kill-" + std::to_string(point))), "")
         << child.committed << " actions committed";
+    after.Close();
+    EXPECT_EQ(Litter(folder), std::vector<std::string>{});
+  }
+}
+
+// Actions committed while a background checkpoint's files are written are in the journal after the
+// length the files cover: when the checkpoint then places its files and ends with nothing after its
+// record, a process that exits at once (no close, no checkpoint) leaves them to the next opening,
+// which replays them onto the new files.
+TEST(BackgroundCheckpoint, ActionsCommittedDuringTheWriteOutliveAnExitRightAfterTheEnd) {
+  struct Case {
+    const char* name;
+    int during;        // actions committed while the files are written
+    bool ownerPlaces;  // the owner completes the checkpoint (a command that needs the files)
+  };
+  for (const Case c : {Case{"one action, the writer places", 1, false}, Case{"three actions, the writer places", 3, false},
+                       Case{"two actions, the owner completes it", 2, true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string("exit-after-end-") + std::to_string(c.during) + (c.ownerPlaces ? "-owner" : "");
+    const fs::path folder = Fresh(name);
+    const KilledChild child = RunChild([&](const Act& act) {
+      Scene s(folder);
+      act(s);
+      auto job = s.db->StartBackgroundCheckpoint();
+      if (!job) return;
+      std::thread writer([&] { job->RunAway(); });
+      for (int n = 0; n < c.during; ++n) act(s);
+      writer.join();
+      if (c.ownerPlaces) {
+        s.db->CompleteBackgroundCheckpoint();
+      } else {
+        if (!job->Continue()) return;
+        job->RunAway();
+        if (job->Continue()) return;
+      }
+      if (s.db->BackgroundCheckpointRunning()) return;
+      ::_exit(0);
+    });
+    ASSERT_EQ(child.exited, 0) << "the child did not run its series through";
+    ASSERT_EQ(child.committed, 1 + c.during);
+    Session after;
+    EXPECT_EQ(Difference(Snapshot(after.Open(folder)), Expected(child.committed, name)), "");
     after.Close();
     EXPECT_EQ(Litter(folder), std::vector<std::string>{});
   }
@@ -1225,5 +1270,180 @@ TEST(RewrittenJournal, AnOpeningKilledAtEachStepLosesNoCommittedAction) {
   }
 }
 
+
+// ---- what a power cut leaves
+
+// A series of actions under the power cut recorder: each allowed from its start, required once it
+// committed; one whose commit failed may be there or not until a later one commits.
+struct UnderCuts {
+  Scene& s;
+  testsupport::PowerCuts& cuts;
+  int sure = 0, made = 0;
+  void Act() {
+    cuts.Allow(sure, made + 1);
+    s.Act(++made);
+    sure = made;
+    cuts.Allow(sure, made);
+  }
+  // The action's nth flush fails (counted from its start); the session tells it the commit failed.
+  void ActFailingFlush(int nth, const std::string& failing) {
+    cuts.Allow(sure, made + 1);
+    cuts.Probe().FailAt(Step::Flush, cuts.Probe().Count(Step::Flush) + uint64_t(nth), EIO);
+    std::vector<std::string> told;
+    s.session->SetActionEnded([&](const std::string& failure) {
+      if (!failure.empty()) told.push_back(failure);
+    });
+    s.Act(++made);
+    s.session->SetActionEnded(nullptr);
+    EXPECT_EQ(cuts.Probe().FiredStep(), "flush " + failing);
+    EXPECT_FALSE(told.empty()) << "the failed flush was not told";
+    cuts.Allow(sure, made);
+  }
+};
+
+// Opens every folder a power cut may have left of the recorded series, as the next start does:
+// each holds the actions of the series up to one the cut allows, whole, and a close leaves nothing
+// beside the tables.
+void ExpectEveryCutWhole(testsupport::PowerCuts& cuts, const std::string& name) {
+  const std::vector<testsupport::PowerCuts::State> states = cuts.States();
+  ASSERT_GT(states.size(), 1u);
+  std::map<int, Contents> expected;
+  int failures = 0;
+  for (size_t k = 0; k < states.size() && failures < 5; ++k) {
+    const testsupport::PowerCuts::State& state = states[k];
+    const fs::path at = FreshFolder("bg-" + name + "-cut");
+    state.Lay(at);
+    Session after;
+    std::string why;
+    try {
+      const Contents got = Snapshot(after.Open(at));
+      bool whole = false;
+      for (int n = state.least; n <= state.most && !whole; ++n) {
+        if (!expected.count(n)) expected[n] = Expected(n, name + "-" + std::to_string(n));
+        const std::string d = Difference(got, expected.at(n));
+        whole = d.empty();
+        why += " / not " + std::to_string(n) + " actions: " + d;
+      }
+      if (whole) why.clear();
+      after.Close();
+    } catch (const std::exception& e) {
+      why = std::string(" / the opening failed: ") + e.what();
+    }
+    if (why.empty() && !Litter(at).empty()) why = " / left beside the tables: " + Litter(at)[0];
+    if (!why.empty()) {
+      ++failures;
+      ADD_FAILURE() << state.how << why;
+    }
+  }
+}
+
+// A background checkpoint, and what leads to it and follows it, cut by a power failure before any
+// of its file steps: the folder opened next holds the committed actions, each whole. The record
+// reaches the disk before the files it names are renamed into place (by the writer, or by the
+// owner after the writer's flush failed); the journal's new name before the record goes into it.
+TEST(PowerCut, ABackgroundCheckpointCutAtAnyStepLeavesEveryCommittedActionWhole) {
+  struct Case {
+    const char* name;
+    bool swapJournal;  // an emptied journal is replaced by an empty one
+    std::function<void(Scene&, UnderCuts&)> series;
+  };
+  // The parts of a checkpoint that runs to its end.
+  auto through = [](Scene& s, UnderCuts& a, bool actDuringWrite, bool actAfterRecord) {
+    auto job = s.db->StartBackgroundCheckpoint();
+    ASSERT_TRUE(job);
+    if (actDuringWrite) a.Act();
+    job->RunAway();
+    ASSERT_TRUE(job->Continue());
+    if (actAfterRecord) a.Act();
+    job->RunAway();
+    EXPECT_FALSE(job->Continue());
+  };
+  const Case cases[] = {
+      {"actions during the write", false, [&](Scene& s, UnderCuts& a) {
+         a.Act();
+         through(s, a, true, false);
+         a.Act();
+       }},
+      {"nothing after the start", false, [&](Scene& s, UnderCuts& a) {
+         a.Act();
+         through(s, a, false, false);
+         a.Act();
+       }},
+      {"an action after the record", false, [&](Scene& s, UnderCuts& a) {
+         a.Act();
+         through(s, a, false, true);
+         a.Act();
+       }},
+      {"the writer's flush of the record fails, the owner places the files", false, [&](Scene& s, UnderCuts& a) {
+         a.Act();
+         auto job = s.db->StartBackgroundCheckpoint();
+         ASSERT_TRUE(job);
+         a.Act();
+         job->RunAway();
+         ASSERT_TRUE(job->Continue());
+         a.cuts.Probe().FailAt(Step::Flush, a.cuts.Probe().Count(Step::Flush) + 1, EIO);
+         job->RunAway();
+         EXPECT_EQ(a.cuts.Probe().FiredStep(), "flush " + (s.db->Folder() / kJournalName).string());
+         EXPECT_THROW(job->Continue(), DatabaseError);
+         s.db->Checkpoint();
+         a.Act();
+       }},
+      {"a checkpoint at once whose record's flush fails, completed by the next action", false,
+       [&](Scene& s, UnderCuts& a) {
+         a.Act();
+         // Its flushes: each of the three files and the folder after it, then the journal.
+         a.cuts.Probe().FailAt(Step::Flush, a.cuts.Probe().Count(Step::Flush) + 7, EIO);
+         EXPECT_THROW(s.db->Checkpoint(), DatabaseError);
+         EXPECT_EQ(a.cuts.Probe().FiredStep(), "flush " + (s.db->Folder() / kJournalName).string());
+         a.Act();
+         a.Act();
+       }},
+      {"a checkpoint at once whose record's flush fails, and again when the next action places it", false,
+       [&](Scene& s, UnderCuts& a) {
+         a.Act();
+         a.cuts.Probe().FailAt(Step::Flush, a.cuts.Probe().Count(Step::Flush) + 7, EIO);
+         EXPECT_THROW(s.db->Checkpoint(), DatabaseError);
+         a.ActFailingFlush(1, (s.db->Folder() / kJournalName).string());
+         a.Act();
+         a.Act();
+       }},
+      {"the journal replaced, the folder's flush fails, the next checkpoint", true, [&](Scene& s, UnderCuts& a) {
+         a.Act();
+         through(s, a, false, false);  // emptied: a new journal renamed over the old
+         a.ActFailingFlush(2, s.db->Folder().string());
+         through(s, a, false, false);
+         a.Act();
+       }},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const std::string name = "cut-" + std::to_string(i);
+    Scene s(Fresh(name));
+    if (c.swapJournal) s.db->SetJournalSwapBytes(1);
+    testsupport::PowerCuts cuts(s.folder);
+    UnderCuts a{s, cuts};
+    c.series(s, a);
+    ExpectEveryCutWhole(cuts, name);
+  }
+}
+
+// The opening that completes a background checkpoint's record writes the journal anew with what
+// followed it: the files the record names reach their names for good before the new journal takes
+// the old one's, so a power cut at any step of the opening loses no committed action.
+TEST(PowerCut, AnOpeningThatRewritesTheJournalCutAtAnyStepLosesNoCommittedAction) {
+  for (const RecordCase c : kRecordCases) {
+    const std::string name = std::string("cut-rewrite-") + c.name;
+    SCOPED_TRACE(name);
+    const fs::path left = LeftWithARecord(name, c.placed);
+    testsupport::PowerCuts cuts(left);
+    cuts.Allow(3, 3);
+    {
+      Session s;
+      s.Open(left);
+    }
+    ExpectEveryCutWhole(cuts, name);
+  }
+}
 }  // namespace
 }  // namespace tables_test
