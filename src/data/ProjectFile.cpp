@@ -611,6 +611,7 @@ class WorkTablesNotWritten : public std::runtime_error {
 // Why writing into `folder` failed: the system's error of the file step, else what the folder says
 // of itself now (no room, no right to write); 0 when neither tells.
 int WriteFailureCode(const DatabaseError& e, const fs::path& folder) {
+  if (e.Fault().code != 0) return e.Fault().code;
   try {
     std::rethrow_if_nested(e);
   } catch (const files::FileError& f) {

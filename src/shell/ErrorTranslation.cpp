@@ -1,5 +1,9 @@
 #include "shell/ErrorTranslation.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -154,6 +158,55 @@ ErrorResponse TranslateError(ErrorClass cls, std::string_view message, const Err
       break;
   }
   return r;
+}
+
+namespace {
+
+// Megabytes with two decimals, rounded up (what is needed) or down (what is free).
+std::string Megabytes(uint64_t bytes, bool up) {
+  const double hundredths = static_cast<double>(bytes) / 10000.0;
+  return FormatFixed8((up ? std::ceil(hundredths) : std::floor(hundredths)) / 100.0, 2);
+}
+
+// What a failed write is to be told by: the file, unless it does not exist or the folder is what
+// refuses (a file this user may write in a folder it may not).
+fs::path NamedForWrite(const fs::path& file, const fs::path& folder) {
+  std::error_code ec;
+  if (!file.empty() && fs::is_regular_file(file, ec) &&
+      (::access(file.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK) == 0))
+    return file;
+  return folder;
+}
+
+}  // namespace
+
+std::optional<ErrorBox> UnwritableWorkFolderBox(const std::exception_ptr& error, const fs::path& workFolder) {
+  tables::WriteFault fault;
+  try {
+    std::rethrow_exception(error);
+  } catch (const tables::DatabaseError& e) {
+    if (e.Kind() == tables::DbErrorKind::FileAccess) fault = e.Fault();
+  } catch (...) {
+  }
+  if (fault.code == 0) return std::nullopt;
+  std::string line1;
+  if (fault.code == ENOSPC || fault.code == EDQUOT) {
+    line1 = "Nie można zapisać w folderze " + workFolder.string() + ": " + files::FailureReason(fault.code) + " (";
+    if (fault.needed > 0) line1 += "potrzeba " + Megabytes(fault.needed, true) + " MB, ";
+    try {
+      line1 += "wolne " + Megabytes(files::FreeSpace(workFolder), false) + " MB).";
+    } catch (const files::FileError&) {
+      line1 += "wolne: nieznane).";
+    }
+  } else {
+    const fs::path named = NamedForWrite(fault.file, workFolder);
+    line1 = std::string(named == workFolder ? "Nie można zapisać w folderze " : "Nie można zapisać pliku ") +
+            named.string() + ": " + files::FailureReason(fault.code) + ".";
+  }
+  return ErrorBox{"Odtworzenie danych po awarii", std::move(line1),
+                  "Program zostanie zamknięty. Zmiany zachowano: zostaną odtworzone przy następnym "
+                  "uruchomieniu, po usunięciu przyczyny.",
+                  true};
 }
 
 }  // namespace shell

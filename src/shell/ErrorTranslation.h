@@ -59,4 +59,9 @@ struct ErrorResponse {
 
 ErrorResponse TranslateError(ErrorClass cls, std::string_view message, const ErrorContext& context);
 
+// The box of a work folder that could not be opened because a file in it could not be written (its
+// journal, its tables, or room for them): the file or the folder, the cause and, wanting room, how
+// much is needed and free. nullopt for any other error.
+std::optional<ErrorBox> UnwritableWorkFolderBox(const std::exception_ptr& error, const std::filesystem::path& workFolder);
+
 }  // namespace shell

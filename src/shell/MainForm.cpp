@@ -360,8 +360,7 @@ void TFormMain::FormShow(int designLeft, int windowWidth) {
 
   p_.DMC->SetConfigTableFolder();
   p_.DMT->SetDefaultSetTableFolder();
-  p_.DM->SetWorkFolder();
-  p_.DP->SetAuxTableFolder();
+  workTablesBound_ = BindWorkTables();
   p_.DTK->CloseCrossingTables();
   p_.DZ->SetStatementTablesFolder();
 
@@ -404,7 +403,7 @@ void TFormMain::FirstTick() {
   if (!screens.empty() && screens[0].Width < 1000)
     ui::Shell().ShowMessageBox("Uwaga!", "Formularz główny oraz podgląd planu i profilu",
                            "wymagają rozdzielczości ekranu min. XGA (1024x768).", true);
-  StartupSequence();
+  if (!StartupSequence()) return;
   compute::PrecastCatalogue();
   host_.ShowPlatformHints(ConfigInt("P1") > 0);
 
@@ -526,7 +525,7 @@ void TFormMain::ChooseFileToOpen() {
   LockKeptFile();
 }
 
-void TFormMain::StartupSequence() {
+bool TFormMain::StartupSequence() {
   CheckProgramVersion(VersionNumber);
   if (p_.Hooks.EnableMainCommands) p_.Hooks.EnableMainCommands(false);
   DemoRunning = false;
@@ -552,6 +551,11 @@ void TFormMain::StartupSequence() {
 
   ui::Shell().ShowWaitNotice("-", "Podłączenie bazy danych", "");
   try {
+    if (!workTablesBound_) {
+      p_.DM->SetWorkFolder();
+      p_.DP->SetAuxTableFolder();
+      workTablesBound_ = true;
+    }
     // Work tables of a run that did not end cleanly are never thrown away, whatever W5 says.
     const bool keep = WorkTablesPresent() && (ConfigInt("W5") >= 2 || WorkCopyMarkedInUse());
     if (keep) {
@@ -562,6 +566,16 @@ void TFormMain::StartupSequence() {
     }
   } catch (const tables::DatabaseError&) {
     const std::exception_ptr error = std::current_exception();
+    if (const std::optional<ErrorBox> box = UnwritableWorkFolderBox(error, p_.WorkFolder)) {
+      // Neither the repair nor a save can write there either, and the journal holds every
+      // committed change: the folder stays as it is for the next start, and the program closes
+      // with the start still pending, so that the close writes nothing.
+      ui::Shell().HideWaitNotice();
+      ui::Shell().ShowMessageBox(box->Title, box->Line1, box->Line2, box->Logged);
+      p_.FatalCloseArmed = true;
+      p_.BusyFlag = false;
+      return false;
+    }
     p_.File.FileState = data::kStateInterrupted;
     ShowDatabaseErrorReport(error);
     host_.Refresh();
@@ -575,6 +589,7 @@ void TFormMain::StartupSequence() {
   ui::Shell().HideWaitNotice();
   if (p_.Hooks.EnableMainCommands) p_.Hooks.EnableMainCommands(true);
   if (!p_.File.RestartRequired) StartupPending = false;
+  return true;
 }
 
 void TFormMain::ReportJournalRecovery() {
@@ -675,6 +690,17 @@ void TFormMain::ApplyGeneratorControls() {
   ui.SetText(ctl::FormGDR.EditOSMOde, std::to_string(ConfigInt("G8")));
   ui.SetChecked(ctl::FormGDR.CBWersjaPL, ConfigInt("G9") > 0);
   ui.SetChecked(ctl::FormGDR.CBNazwaProjektu, ConfigInt("G10") > 0);
+}
+
+bool TFormMain::BindWorkTables() {
+  try {
+    p_.DM->SetWorkFolder();
+    p_.DP->SetAuxTableFolder();
+    return true;
+  } catch (const tables::DatabaseError&) {
+    if (!UnwritableWorkFolderBox(std::current_exception(), p_.WorkFolder)) throw;
+    return false;
+  }
 }
 
 bool TFormMain::WorkTablesPresent() const {

@@ -200,7 +200,8 @@ class TFormMain : public data::TProgramListener {
   void OnAutosaveTick();
   void OnCloseTimer();
 
-  void StartupSequence();
+  // False when the start cannot go on: the user was told, and the program is to close.
+  bool StartupSequence();
   // What the replay of the tables' journals after a crash left out: every note in the message log,
   // and a box with the first.
   void ReportJournalRecovery();
@@ -273,6 +274,10 @@ class TFormMain : public data::TProgramListener {
   void ApplyFolderDefaults();
   void ApplyConfigDefaults();
   void ApplyGeneratorControls();
+  // Binds the work cursors to the work folder, which opens it: a journal a crash left is completed
+  // or replayed. A folder that cannot be written is told by the start tick, which binds again;
+  // false until then.
+  bool BindWorkTables();
   bool WorkTablesPresent() const;
   bool WorkCopyMarkedInUse();
   void OpenWorkTables();
@@ -298,6 +303,7 @@ class TFormMain : public data::TProgramListener {
   int autosaveSuspendDepth_ = 0;
   bool autosaveDeferred_ = false;  // the timer runs at kAutosaveRetryMs until a tick goes through
   bool closeTimerArmed_ = false;
+  bool workTablesBound_ = false;
   std::vector<std::pair<int, std::string>> pendingNotices_;  // hint kind 1 texts; 0: also the box
   // The program's hooks as they were before this form installed its own.
   ui::WindowHooks hooksBefore_;

@@ -195,6 +195,7 @@ void StepProbe::FailAt(Step kind, uint64_t n, int err) {
   std::lock_guard lock(mutex_);
   failKind_ = kind;
   failAt_ = n;
+  failWhere_.clear();
   failErr_ = err;
   fired_.clear();
 }
@@ -203,6 +204,16 @@ void StepProbe::FailAtAny(uint64_t n, int err) {
   std::lock_guard lock(mutex_);
   failKind_.reset();
   failAt_ = n;
+  failWhere_.clear();
+  failErr_ = err;
+  fired_.clear();
+}
+
+void StepProbe::FailWhere(Step kind, std::string text, int err) {
+  std::lock_guard lock(mutex_);
+  failKind_ = kind;
+  failAt_ = 0;
+  failWhere_ = std::move(text);
   failErr_ = err;
   fired_.clear();
 }
@@ -251,8 +262,10 @@ int StepProbe::Take(Step kind, const std::string& what, int fd) {
     const uint64_t any = ++total_;
     if (any == killAt_) ::raise(SIGKILL);
     std::string line = std::string(StepName(kind)) + " " + what;
-    const bool fail = failAt_ != 0 && (failKind_ ? (*failKind_ == kind && nth == failAt_) : any == failAt_);
-    if (fail) fired_ = line;
+    const bool fail = !failWhere_.empty()
+                          ? *failKind_ == kind && what.find(failWhere_) != std::string::npos
+                          : failAt_ != 0 && (failKind_ ? (*failKind_ == kind && nth == failAt_) : any == failAt_);
+    if (fail && fired_.empty()) fired_ = line;
     trace_.push_back(std::move(line));
     err = fail ? failErr_ : 0;
     watcher = watcher_;

@@ -25,7 +25,7 @@ namespace files {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const fs::path& path, int err) {
-  throw FileError(what + " '" + path.string() + "': " + std::strerror(err), err);
+  throw FileError(what + " '" + path.string() + "': " + std::strerror(err), err, path);
 }
 
 // The folder that holds `p` ("." for a bare name).

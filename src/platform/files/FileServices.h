@@ -15,14 +15,18 @@ namespace files {
 namespace fs = std::filesystem;
 
 // Raised by the functions below; what() is a short English description with the path and errno text,
-// Code() the errno value (0 where none applies).
+// Code() the errno value (0 where none applies), Path() the file or folder it names (empty where
+// none).
 class FileError : public std::runtime_error {
  public:
-  explicit FileError(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
+  explicit FileError(const std::string& what, int code = 0, fs::path path = {})
+      : std::runtime_error(what), code_(code), path_(std::move(path)) {}
   int Code() const { return code_; }
+  const fs::path& Path() const { return path_; }
 
  private:
   int code_;
+  fs::path path_;
 };
 
 // What an errno value means to a user, in Polish ("brak miejsca na dysku"); the system's own text

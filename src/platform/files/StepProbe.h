@@ -8,6 +8,7 @@
 //   ... run the operation ...
 //   probe.Fired(), probe.Count(files::Step::Write), probe.Trace()
 //   probe.KillAt(7);  // in a child process: killed before its seventh step
+//   probe.FailWhere(files::Step::Write, "/BAZA/.", ENOSPC);  // every such write fails
 //   probe.Watch(...);  // told of every step before it is taken (a model of what a power cut keeps)
 //
 // A failed write first writes the leading half of its bytes, as a disk that fills midway does; the
@@ -35,6 +36,9 @@ class StepProbe {
   void FailAt(Step kind, uint64_t n, int err);
   // The nth step of any kind fails.
   void FailAtAny(uint64_t n, int err);
+  // Every step of `kind` whose path (as Trace writes it) contains `text` fails with `err`, for as
+  // long as the probe lives: a full disk or a file nobody may write keeps failing. Replaces FailAt.
+  void FailWhere(Step kind, std::string text, int err);
   // The process is killed (SIGKILL) as it comes to the nth step of any kind, before taking it:
   // what a kill leaves between two steps, for a test that runs the operation in a child process.
   void KillAt(uint64_t n);
@@ -62,6 +66,7 @@ class StepProbe {
   uint64_t total_ = 0;
   std::optional<Step> failKind_;  // nullopt: any kind
   uint64_t failAt_ = 0;           // 0: none
+  std::string failWhere_;         // empty: none
   int failErr_ = 0;
   uint64_t killAt_ = 0;  // 0: none
   std::vector<std::string> trace_;

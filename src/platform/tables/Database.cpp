@@ -84,8 +84,8 @@ void Database::DiffRuns(const uint8_t* a, const uint8_t* b, size_t n, std::vecto
 namespace {
 
 [[noreturn]] void IoFail(const std::string& what, const fs::path& p) {
-  throw DatabaseError(DbErrorKind::FileAccess,
-                      what + " " + p.string() + ": " + std::strerror(errno));
+  const int err = errno;
+  throw DatabaseError(what + " " + p.string() + ": " + std::strerror(err), WriteFault{p.string(), err});
 }
 
 // A background checkpoint's file beside its table carries the length of the journal it covers: a
@@ -685,12 +685,26 @@ void Database::Checkpoint() {
   if (rewritten_.empty()) WriteCommitMark();
   std::vector<Table*> written;
   std::vector<fs::path> targets;
-  for (auto& [canon, t] : tables_) {
-    if (!t->Dirty()) continue;
-    fs::path target = PathOf(t->FileName());
-    t->WriteFile(target.string() + kCheckpointSuffix);
-    written.push_back(t.get());
-    targets.push_back(std::move(target));
+  try {
+    for (auto& [canon, t] : tables_) {
+      if (!t->Dirty()) continue;
+      fs::path target = PathOf(t->FileName());
+      t->WriteFile(target.string() + kCheckpointSuffix);
+      written.push_back(t.get());
+      targets.push_back(std::move(target));
+    }
+  } catch (DatabaseError& e) {
+    // The files written so far are of no use without the rest, and would keep the room they took.
+    for (const fs::path& target : targets) files::Remove(target.string() + kCheckpointSuffix);
+    // Wanting room, the user is told how much the checkpoint needs: every file it writes stands
+    // beside its table's until they all go into place.
+    if (e.Fault().code == ENOSPC || e.Fault().code == EDQUOT) {
+      uint64_t needed = 0;
+      for (const auto& [canon, t] : tables_)
+        if (t->Dirty()) needed += t->FileSize();
+      e.SetNeeded(needed);
+    }
+    throw;
   }
   if (!written.empty()) {
     if (CheckpointStageHook) CheckpointStageHook(folder_, 1);

@@ -229,7 +229,10 @@ class Database {
   // The rows of a table file; a damaged one is first rebuilt by the session's rebuilder when it
   // can be (told in the recovery notes).
   ParadoxData ReadTableFile(const std::filesystem::path& path);
+  // Completes or replays the journal a crash left (JournalReplay.cpp); a file it cannot write is
+  // raised as DatabaseError(FileAccess) with its WriteFault.
   void Recover();
+  void ReplayJournal();
   void BeginEntry(Table& t, uint8_t op);
   void PutBytes(const void* p, size_t n);
   void PutU32(uint32_t v);

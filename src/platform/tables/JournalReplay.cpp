@@ -30,7 +30,8 @@ namespace tables {
 namespace {
 
 [[noreturn]] void IoFail(const std::string& what, const fs::path& p) {
-  throw DatabaseError(DbErrorKind::FileAccess, what + " " + p.string() + ": " + std::strerror(errno));
+  const int err = errno;
+  throw DatabaseError(what + " " + p.string() + ": " + std::strerror(err), WriteFault{p.string(), err});
 }
 
 // Reads the integers of one payload; every read is checked with Need first.
@@ -198,6 +199,18 @@ bool Apply(const Change& c, std::vector<uint8_t>& record) {
 }  // namespace
 
 void Database::Recover() {
+  try {
+    ReplayJournal();
+  } catch (const files::FileError& e) {
+    // Raised by the engine as every other failure of a folder's opening, the file and the cause
+    // told.
+    std::throw_with_nested(DatabaseError(
+        "Nie można zapisać w folderze " + folder_.string() + " (" + e.what() + ").",
+        WriteFault{(e.Path().empty() ? folder_ : e.Path()).string(), e.Code()}));
+  }
+}
+
+void Database::ReplayJournal() {
   fs::path jp = folder_ / kJournalName;
   std::error_code ec;
   // Table files written by a checkpoint that never recorded itself are of no use.
@@ -211,7 +224,12 @@ void Database::Recover() {
     if (fs::exists(folder_, ec)) dropStrayCheckpointFiles();
     return;
   }
-  const std::string bytes = files::ReadFile(jp);
+  std::string bytes;
+  try {
+    bytes = files::ReadFile(jp);
+  } catch (const files::FileError& e) {
+    throw DatabaseError(DbErrorKind::FileAccess, std::string("Nie można odczytać dziennika zmian (") + e.what() + ").");
+  }
   const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
   const size_t n = bytes.size();
   auto note = [&](const std::string& text) {
@@ -325,9 +343,14 @@ void Database::Recover() {
       kept.append(bytes, a.commitAt, a.end - a.commitAt);
     }
     // The old journal may be large: its blocks are given back off the opening thread.
-    files::AtomicWriteFile(jp, kept, files::ReplacedFile::FreedAway);
+    try {
+      files::AtomicWriteFile(jp, kept, files::ReplacedFile::FreedAway);
+    } catch (const files::FileError& e) {
+      std::throw_with_nested(DatabaseError("Nie można zapisać dziennika zmian " + jp.string() + " (" + e.what() + ").",
+                                           WriteFault{jp.string(), e.Code(), kept.size()}));
+    }
     // The notes of this reading stay; the journal written anew is read as any other.
-    Recover();
+    ReplayJournal();
     return;
   }
   if (lastCheckpoint < actions.size()) {

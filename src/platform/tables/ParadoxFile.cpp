@@ -841,8 +841,8 @@ void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& sche
     });
   } catch (const files::FileError& e) {
     // The file error stays nested in it, for a caller that tells the user why.
-    std::throw_with_nested(DatabaseError(DbErrorKind::FileAccess,
-                                         "Nie można zapisać tabeli " + path.string() + " (" + e.what() + ")."));
+    std::throw_with_nested(DatabaseError("Nie można zapisać tabeli " + path.string() + " (" + e.what() + ").",
+                                         WriteFault{path.string(), e.Code()}));
   }
 }
 

@@ -596,6 +596,13 @@ void Table::WriteFile(const std::filesystem::path& path) const {
   WriteRows(path, schema_, std::vector<const uint8_t*>(rows_.begin(), rows_.end()), autoInc_, codePage_, fileName_);
 }
 
+uint64_t Table::FileSize() const {
+  ParadoxWriteOptions o;
+  o.autoIncValue = autoInc_;
+  o.tableName = std::filesystem::path(fileName_).stem().string();
+  return ParadoxFileSize(schema_, rows_.size(), o);
+}
+
 Table::HeldRows Table::HoldRows() { return HeldRows{rows_.Hold(), schema_, autoInc_, codePage_, fileName_}; }
 
 void Table::WriteHeld(const HeldRows& held, const std::filesystem::path& path) {

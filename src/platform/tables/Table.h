@@ -83,6 +83,8 @@ class Table {
 
   // Writes the table file now (atomically), always in code page 1250.
   void WriteFile(const std::filesystem::path& path) const;
+  // The size of the file WriteFile writes, known without writing it.
+  uint64_t FileSize() const;
   // The rows as they stand with what their file needs, for a write on another thread (WriteHeld):
   // no change of the table reaches them while the hold lives (RowStore.h).
   struct HeldRows {

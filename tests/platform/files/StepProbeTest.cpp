@@ -141,6 +141,26 @@ TEST_F(StepProbeTest, AnyKindCountsTogetherAndOnlyOneProbeLives) {
   EXPECT_EQ(files::ReadFile(Path("x")), "one");
 }
 
+// A step picked by its path fails every time it comes, as a full disk keeps failing, and steps of
+// other kinds or other files go through.
+TEST_F(StepProbeTest, AStepPickedByItsPathFailsEveryTime) {
+  files::StepProbe probe;
+  probe.FailWhere(Step::Write, "/full-", ENOSPC);
+  EXPECT_EQ(files::AppendToFile(Path("other"), "x"), 0);
+  EXPECT_FALSE(probe.Fired());
+  for (int k = 0; k < 2; ++k) {
+    errno = 0;
+    EXPECT_EQ(files::AppendToFile(Path("full-a"), "abcd"), -1);  // the create goes through
+    EXPECT_EQ(errno, ENOSPC);
+  }
+  EXPECT_TRUE(probe.Fired());
+  EXPECT_EQ(probe.FiredStep(), "write " + Path("full-a").string());
+  EXPECT_EQ(files::ReadFile(Path("full-a")), "abab");  // each failed write left half its bytes
+  EXPECT_EQ(files::ReadFile(Path("other")), "x");
+  probe.FailAt(Step::Write, probe.Count(Step::Write) + 2, EIO);  // counted again: the path no longer fails
+  EXPECT_EQ(files::AppendToFile(Path("full-b"), "c"), 0);
+}
+
 // A probe told to kill ends the process as it comes to the chosen step: every step before it
 // taken, that one and the rest not; past the last step the process runs on.
 TEST_F(StepProbeTest, KillAtEndsTheProcessBeforeTheChosenStep) {

@@ -177,6 +177,38 @@ INSTANTIATE_TEST_SUITE_P(Changes, CheckpointFault,
                                            Variant{"inActionJournalReplaced", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A checkpoint that finds no room says how much it needs (every file it writes, which stand beside
+// their tables until all of them are written) and takes none of it: the files it wrote before the
+// one that failed are removed.
+TEST(CheckpointWantingRoom, SaysHowMuchItNeedsAndKeepsNoFileBeside) {
+  Scene s("ckpt-room");
+  s.Change();
+  {
+    files::StepProbe probe;
+    probe.FailWhere(Step::Write, "Trasa.db.ckpt", ENOSPC);  // written after the other two
+    try {
+      s.db->Checkpoint();
+      ADD_FAILURE() << "the checkpoint did not fail";
+    } catch (const DatabaseError& e) {
+      EXPECT_EQ(e.Kind(), DbErrorKind::FileAccess);
+      EXPECT_EQ(e.Fault().code, ENOSPC);
+      EXPECT_NE(e.Fault().file.find("Trasa.db.ckpt"), std::string::npos) << e.Fault().file;
+      uint64_t needed = 0;
+      for (const char* t : {"Projekty.db", "Trasa.db", "Dziennik.db"}) needed += s.db->OpenTable(t).FileSize();
+      EXPECT_EQ(e.Fault().needed, needed);
+    }
+    EXPECT_TRUE(probe.Fired());
+    EXPECT_EQ(Litter(s.folder), std::vector<std::string>{});
+  }
+  // What the files take once written is what was asked for.
+  s.db->Checkpoint();
+  uint64_t written = 0;
+  for (const char* t : {"Projekty.db", "Trasa.db", "Dziennik.db"}) written += fs::file_size(s.folder / t);
+  uint64_t sizes = 0;
+  for (const char* t : {"Projekty.db", "Trasa.db", "Dziennik.db"}) sizes += s.db->OpenTable(t).FileSize();
+  EXPECT_EQ(sizes, written);
+}
+
 // The renames that put a checkpoint's files into place reach the disk before the journal that
 // covers their rows is emptied: the folder is flushed after the last of them and before the
 // journal is cut, or a power cut could bring back the old files with an empty journal.

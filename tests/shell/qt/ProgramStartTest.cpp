@@ -35,6 +35,7 @@
 #include "data/LockFile.h"
 #include "compute/NewProfiles.h"
 #include "platform/files/FileServices.h"
+#include "platform/files/StepProbe.h"
 #include "platform/tables/Cursor.h"
 #include "data/ProjectFile.h"
 #include "shell/StartupPaths.h"
@@ -292,6 +293,49 @@ TEST_F(ProgramStartTest, CloseAskedForDuringTheStartIsNotLostToALaterMessage) {
   Main().HandleInstanceMessage(shell::kInstanceBringToFrontAndClose);
   Main().HandleInstanceMessage(shell::kInstanceBringToFront);
   EXPECT_TRUE(WaitUntil([&] { return Main().StartFinished() && !Main().isVisible(); }, 10000));
+}
+
+// A crash left committed edits in the journal of the work tables, and the journal is read-only
+// (the system refuses to open it for writing, as it does to a user who is not root): the program
+// tells the file and the cause, closes by itself and leaves the work folder as it was.
+TEST_F(ProgramStartTest, AJournalTheStartCannotWriteIsToldAndTheProgramCloses) {
+  const fs::path work = data / "BAZA", journal = work / "tables.journal", kept = folder / "BAZA-crashed";
+  {
+    shelltest::SetConfig(data, config);
+    ui::HeadlessShell quiet;
+    ui::ScopedShell scoped(quiet);
+    shelltest::HeadlessHost host;
+    data::Program p(data);
+    shell::TFormMain form(p, host);
+    form.FormCreate();
+    form.FormShow(12, 1000);
+    form.OnStartTick();
+    compute::AddProfile(p, ui::Shell(), 1, 2, 0, 0);
+    compute::AddProfile(p, ui::Shell(), 1, 3, 0, 0);
+    fs::copy(work, kept, fs::copy_options::recursive);  // what a kill leaves
+  }
+  fs::remove_all(work);
+  fs::copy(kept, work, fs::copy_options::recursive);
+  ASSERT_GT(fs::file_size(journal), 0u);
+  fs::permissions(journal, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto contents = [&] {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(work)) out[e.path().filename().string()] = files::ReadFile(e.path());
+    return out;
+  };
+  const auto before = contents();
+
+  files::StepProbe probe;
+  probe.FailWhere(files::Step::Create, "/BAZA/tables.journal", EACCES);
+  qttest::SeenBox seen;
+  OnNextModal(qttest::Press("B1"), &seen);
+  ASSERT_EQ(StartRun(), ProgramRun::Outcome::Started);
+  ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 10000)) << "no box";
+  EXPECT_EQ(seen.title, "Odtworzenie danych po awarii");
+  EXPECT_EQ(seen.line1.toStdString(), "Nie można zapisać pliku " + journal.string() + ": brak uprawnień do zapisu.");
+  EXPECT_TRUE(WaitUntil([&] { return !Main().isVisible(); }, 10000)) << "the program goes on without its tables";
+  run.reset();
+  EXPECT_EQ(contents(), before);
 }
 
 // A file handed over by a second start is opened as a command-line file: a name that is no file
