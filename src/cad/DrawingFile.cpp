@@ -4,24 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/files/FileIo.h"
+#include "platform/files/FileServices.h"
 #include "platform/text/CodePage.h"
 
 namespace cad {
 
 namespace {
 
-// ".<name>.<pid>-<n>.tmp" in the target's folder, the pattern that files::IsAtomicTempName knows
-// as a leftover of a process that died while writing.
-std::filesystem::path TempBeside(const std::filesystem::path& target, unsigned attempt) {
-  static std::atomic<unsigned> counter{0};
+// A new temporary file's path beside the target, named as files::NewTempName names them: known as
+// the litter of a process that died while writing, and as this program's own.
+std::filesystem::path TempBeside(const std::filesystem::path& target) {
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  return folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                   std::to_string(counter++) + "-" + std::to_string(attempt) + ".tmp");
+  return folder / files::NewTempName(target);
 }
 
 }  // namespace
@@ -52,7 +50,7 @@ bool DrawingFile::Create(const std::filesystem::path& path) {
     return true;
   }
   for (unsigned attempt = 0; fd_ < 0; ++attempt) {
-    temp_ = TempBeside(path, attempt);
+    temp_ = TempBeside(path);
     fd_ = files::OpenForWriting(temp_, files::kCreate | files::kExclusive | files::kNoFollow);
     if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
       temp_.clear();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "data/Program.h"
@@ -93,11 +94,20 @@ std::array<fs::path, kRestoreFolderCount> CreateRestorePointFolders(const fs::pa
 }
 
 void RemoveInterruptedWrites(const data::Program& p) {
-  std::vector<fs::path> folders = {p.WorkFolder,     p.ConfigFolder,  p.StatementsFolder, p.TemplateFolder,
-                                   p.ProjectsFolder, p.ArchiveFolder, p.BackupFolder};
+  using files::TempFolder;
+  std::vector<std::pair<fs::path, TempFolder>> folders = {
+      {p.WorkFolder, TempFolder::Own},        {p.ConfigFolder, TempFolder::Own},
+      {p.StatementsFolder, TempFolder::Own},  {p.TemplateFolder, TempFolder::Own},
+      {p.ProjectsFolder, TempFolder::Shared}, {p.ArchiveFolder, TempFolder::Shared},
+      {p.BackupFolder, TempFolder::Shared}};
   for (int i = 1; i <= kRestoreFolderCount; ++i)
-    folders.push_back(p.DataFolder / (std::string(kRestoreFolderBase) + std::to_string(i)));
-  for (const fs::path& folder : folders) files::RemoveAbandonedTempFiles(folder);
+    folders.emplace_back(p.DataFolder / (std::string(kRestoreFolderBase) + std::to_string(i)), TempFolder::Own);
+  // A folder named twice (the projects configured into the work folder) is taken as shared.
+  std::error_code ec;
+  for (auto& [folder, kind] : folders)
+    for (const auto& [other, otherKind] : folders)
+      if (otherKind == TempFolder::Shared && fs::equivalent(folder, other, ec)) kind = TempFolder::Shared;
+  for (const auto& [folder, kind] : folders) files::RemoveAbandonedTempFiles(folder, kind);
 }
 
 }  // namespace shell

@@ -71,9 +71,11 @@ std::array<std::filesystem::path, kRestoreFolderCount> CreateRestorePointFolders
 // Removes the temporary files that writes cut short by an earlier run (a crash, a kill, a power
 // cut) left beside the program's files: in the work, settings, statement and template tables'
 // folders, the restore points, and the projects folder with its archive and backup copies. Only
-// names of the program's own pattern, only of processes that have ended: a copy still running
-// (on another data folder sharing the projects) keeps its files. The work those writes held is in
-// the work tables and their journal.
+// files the program can prove are its own (files::RemoveAbandonedTempFiles): the projects, archive
+// and backup folders may be shared, so there only those this machine wrote in this boot, of
+// processes that have ended; a copy still running (here, or on another machine sharing the
+// projects) keeps its files, and so does another program or a user. The work those writes held
+// is in the work tables and their journal.
 void RemoveInterruptedWrites(const data::Program& p);
 
 }  // namespace shell

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <set>
@@ -17,6 +19,7 @@
 #include "shell/FileCommands.h"
 #include "data/LockFile.h"
 #include "compute/NewProfiles.h"
+#include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "../support/SmallDisk.h"
 #include "../support/WriterMidway.h"
@@ -730,6 +733,58 @@ TEST_F(MainStartTest, TemporaryFilesOfWritesCutShortAreRemovedAtTheNextStart) {
   Restart();
   for (const std::string& f : runningFiles) EXPECT_FALSE(fs::exists(f)) << f;
   EXPECT_TRUE(fs::exists(projects / "siec.db.123-4-5.tmp"));
+}
+
+// A process id that names no process on this machine, as another machine's writer's id may.
+long NoProcessHere() {
+  long max = 4194304;  // the largest the kernel allows
+  std::ifstream("/proc/sys/kernel/pid_max") >> max;
+  return max + 1;
+}
+
+// The projects folder with its archive and backup copies may be shared with other machines and
+// other programs: the start removes there none of their files, though named like the program's
+// own (another program's dated files, a file another machine is writing at that moment under a
+// process id that means nothing here, which then goes into place whole), while this program's
+// own abandoned writes still go from every folder.
+TEST_F(MainStartTest, TheStartRemovesNoFileOfAnotherProgramOrMachine) {
+  Start();
+  const fs::path file = SaveAs("siec.db");
+  const fs::path work = P().WorkFolder, archive = P().ArchiveFolder, backup = P().BackupFolder;
+  ASSERT_TRUE(Close());
+
+  testsupport::WriterMidway killed({work / "Baza31.DB", projects / "siec.db", backup / "siec.db"});
+  ASSERT_TRUE(killed.Ready());
+  killed.Kill();
+  std::vector<fs::path> killedFiles;
+  for (const fs::path& f : {work, projects, backup})
+    for (const std::string& n : killed.TempFilesIn(f)) killedFiles.push_back(f / n);
+  ASSERT_EQ(killedFiles.size(), 3u);
+
+  const std::string away = std::to_string(NoProcessHere());
+  const std::vector<fs::path> others = {projects / ".raport.2025-12-18.tmp", projects / ".kopia.20251218-0930-15.tmp",
+                                        archive / (".siec.db." + away + "-0-1.tmp"),
+                                        backup / (".siec (2024-5-6).db." + away + "-2-3.tmp")};
+  for (const fs::path& f : others) std::ofstream(f) << "cudze";
+  // Another machine's copy writing its project into the shared folder: open, half written.
+  const fs::path foreign = projects / (".inny.db." + away + "-5-77.tmp");
+  const int fd = files::OpenForWriting(foreign, files::kCreate | files::kExclusive);
+  ASSERT_GE(fd, 0);
+  const std::string first = "pierwsza połowa, ", second = "druga połowa";
+  files::WriteAll(fd, first.data(), first.size());
+
+  Restart();
+  EXPECT_EQ(P().File.FilePath, file.string());
+  for (const fs::path& f : killedFiles) EXPECT_FALSE(fs::exists(f)) << f;
+  for (const fs::path& f : others) {
+    EXPECT_TRUE(fs::exists(f)) << f << " was removed";
+    if (fs::exists(f)) EXPECT_EQ(files::ReadFile(f), "cudze");
+  }
+  files::WriteAll(fd, second.data(), second.size());
+  EXPECT_EQ(files::Sync(fd), 0);
+  EXPECT_EQ(files::Close(fd), 0);
+  EXPECT_EQ(files::Rename(foreign, projects / "inny.db"), 0) << std::strerror(errno);
+  EXPECT_EQ(files::ReadFile(projects / "inny.db"), first + second);
 }
 
 }  // namespace

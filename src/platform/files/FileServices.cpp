@@ -5,15 +5,16 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <random>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -55,17 +56,190 @@ class FdGuard {
   int fd_;
 };
 
-// A name no other writer picks: process id, a counter, and random bits for processes on other
-// machines sharing the folder.
-std::string TempName(const fs::path& target) {
-  static std::atomic<unsigned> counter{0};
-  thread_local std::mt19937_64 rng{std::random_device{}()};
-  const std::string base = target.filename().string();
-  return "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-         std::to_string(rng() % 1000000000ull) + ".tmp";
+// What marks this program's temporary files: where they were written. Read once; a process forked
+// from this one runs on the same machine, boot and namespace.
+struct TempMark {
+  uint32_t machine = 0;  // 0: the machine's id could not be read
+  uint64_t boot = 0;     // 48 bits; 0: the boot's id could not be read
+  uint32_t ns = 0;       // the process namespace's number (low 32 bits); 0 when unknown
+};
+
+constexpr std::string_view kMarkTag = "wdl-";
+constexpr size_t kMachineDigits = 8, kBootDigits = 12, kNsDigits = 8;
+
+// The first line of a small system file, blanks cut; empty when it cannot be read.
+std::string FirstLine(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char buf[256];
+  const ssize_t n = ::read(fd, buf, sizeof buf);
+  ::close(fd);
+  if (n <= 0) return {};
+  std::string line(buf, static_cast<size_t>(n));
+  line.erase(std::min(line.find('\n'), line.size()));
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.pop_back();
+  return line;
+}
+
+// A hash keyed with the program's name: the ids themselves are not to be shown in shared folders,
+// and no other program's names carry the same digits.
+uint64_t KeyedHash(std::string_view what, std::string_view id) {
+  uint64_t h = 14695981039346656037ull;
+  auto add = [&](std::string_view s) {
+    for (unsigned char c : s) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+  };
+  add("wodoliniarz/");
+  add(what);
+  add("/");
+  add(id);
+  // FNV's low bits mix poorly: fold the high half in.
+  return h ^ (h >> 29);
+}
+
+TempMark ReadTempMark() {
+  TempMark m;
+  std::string machine = FirstLine("/etc/machine-id");
+  if (machine.empty()) machine = FirstLine("/var/lib/dbus/machine-id");
+  if (!machine.empty()) m.machine = static_cast<uint32_t>(KeyedHash("machine", machine));
+  if (const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id"); !boot.empty())
+    m.boot = KeyedHash("boot", boot) & 0xFFFFFFFFFFFFull;
+  // "pid:[4026531836]"
+  std::error_code ec;
+  const std::string ns = fs::read_symlink("/proc/self/ns/pid", ec).string();
+  if (const size_t open = ns.find('['); !ec && open != std::string::npos) {
+    unsigned long long n = 0;
+    const auto [end, err] = std::from_chars(ns.data() + open + 1, ns.data() + ns.size(), n);
+    if (err == std::errc() && end < ns.data() + ns.size() && *end == ']') m.ns = static_cast<uint32_t>(n);
+  }
+  return m;
+}
+
+const TempMark& ThisMark() {
+  static const TempMark mark = ReadTempMark();
+  return mark;
+}
+
+std::string Hex(uint64_t v, size_t digits) {
+  std::string out(digits, '0');
+  for (size_t i = digits; i-- > 0; v >>= 4) out[i] = "0123456789abcdef"[v & 15];
+  return out;
+}
+
+// What a temporary file's name says of its writer.
+struct TempNameParts {
+  long pid = 0;
+  std::optional<TempMark> mark;  // none in a name from before the mark
+};
+
+// Digits only, at least one.
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<uint64_t> HexGroup(std::string_view s, size_t digits) {
+  if (s.size() != digits) return std::nullopt;
+  uint64_t v = 0;
+  for (char c : s) {
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0) return std::nullopt;
+    v = v << 4 | static_cast<uint64_t>(d);
+  }
+  return v;
+}
+
+std::optional<long> ProcessId(std::string_view digits) {
+  long long pid = 0;
+  const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (err != std::errc() || end != digits.data() + digits.size() || pid < 1 ||
+      pid > std::numeric_limits<pid_t>::max())
+    return std::nullopt;
+  return static_cast<long>(pid);
+}
+
+std::optional<TempNameParts> ReadTempName(std::string_view name) {
+  constexpr std::string_view kEnd = ".tmp";
+  constexpr size_t npos = std::string_view::npos;
+  if (name.empty() || name.front() != '.' || !name.ends_with(kEnd)) return std::nullopt;
+  name.remove_suffix(kEnd.size());
+  size_t dot = name.rfind('.');
+  if (dot == npos || dot < 2) return std::nullopt;  // no target's name
+  std::string_view last = name.substr(dot + 1);
+  TempNameParts parts;
+  if (last.starts_with(kMarkTag)) {
+    // ".<target>.<pid>-<n>.wdl-<machine>-<boot>-<ns>"
+    last.remove_prefix(kMarkTag.size());
+    const auto machine = HexGroup(last.substr(0, kMachineDigits), kMachineDigits);
+    if (!machine || last.size() != kMachineDigits + kBootDigits + kNsDigits + 2 || last[kMachineDigits] != '-' ||
+        last[kMachineDigits + 1 + kBootDigits] != '-')
+      return std::nullopt;
+    const auto boot = HexGroup(last.substr(kMachineDigits + 1, kBootDigits), kBootDigits);
+    const auto ns = HexGroup(last.substr(kMachineDigits + kBootDigits + 2), kNsDigits);
+    if (!boot || !ns) return std::nullopt;
+    parts.mark = TempMark{static_cast<uint32_t>(*machine), *boot, static_cast<uint32_t>(*ns)};
+    name = name.substr(0, dot);
+    dot = name.rfind('.');
+    if (dot == npos || dot < 2) return std::nullopt;
+    const std::string_view groups = name.substr(dot + 1);
+    const size_t dash = groups.find('-');
+    if (dash == npos || !AllDigits(groups.substr(0, dash)) || !AllDigits(groups.substr(dash + 1))) return std::nullopt;
+    const std::optional<long> pid = ProcessId(groups.substr(0, dash));
+    if (!pid) return std::nullopt;
+    parts.pid = *pid;
+    return parts;
+  }
+  // From before the mark: ".<target>.<pid>-<n>-<r>".
+  const size_t first = last.find('-'), second = first == npos ? npos : last.find('-', first + 1);
+  if (second == npos || last.find('-', second + 1) != npos) return std::nullopt;
+  if (!AllDigits(last.substr(0, first)) || !AllDigits(last.substr(first + 1, second - first - 1)) ||
+      !AllDigits(last.substr(second + 1)))
+    return std::nullopt;
+  const std::optional<long> pid = ProcessId(last.substr(0, first));
+  if (!pid) return std::nullopt;
+  parts.pid = *pid;
+  return parts;
+}
+
+// Whether the process has ended on this machine. Signal 0 only asks whether it exists; EPERM means
+// it does, as another user's.
+bool ProcessEnded(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// When this boot began, on the clock file times are read by; nullopt when unknown.
+std::optional<struct timespec> BootStart() {
+  struct timespec now {}, up {};
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || ::clock_gettime(CLOCK_BOOTTIME, &up) != 0) return std::nullopt;
+  struct timespec start {now.tv_sec - up.tv_sec, now.tv_nsec - up.tv_nsec};
+  if (start.tv_nsec < 0) {
+    start.tv_nsec += 1000000000;
+    --start.tv_sec;
+  }
+  return start;
+}
+
+bool Before(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
 }  // namespace
+
+std::string NewTempName(const fs::path& target) {
+  static std::atomic<unsigned> counter{0};
+  const TempMark& m = ThisMark();
+  const std::string tail = "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "." +
+                           std::string(kMarkTag) + Hex(m.machine, kMachineDigits) + "-" + Hex(m.boot, kBootDigits) +
+                           "-" + Hex(m.ns, kNsDigits) + ".tmp";
+  std::string base = target.filename().string();
+  // A long name is cut (between letters) so that the temporary one still fits the folder's limit.
+  constexpr size_t kNameMax = 255;
+  if (1 + base.size() + tail.size() > kNameMax) {
+    size_t keep = kNameMax - 1 - tail.size();
+    while (keep > 1 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    base.resize(keep);
+  }
+  return "." + base + tail;
+}
 
 std::string FailureReason(int err) {
   switch (err) {
@@ -89,35 +263,37 @@ bool IsAtomicTempName(std::string_view name) {
 }
 
 std::optional<long> TempFileWriter(std::string_view name) {
-  // The name TempName gives: "." + target + "." + pid + "-" + counter + "-" + random + ".tmp".
-  constexpr std::string_view kEnd = ".tmp";
-  constexpr size_t npos = std::string_view::npos;
-  if (name.empty() || name.front() != '.' || !name.ends_with(kEnd)) return std::nullopt;
-  name.remove_suffix(kEnd.size());
-  const size_t dot = name.rfind('.');
-  if (dot == npos || dot < 2) return std::nullopt;  // no target's name
-  const std::string_view groups = name.substr(dot + 1);
-  const size_t first = groups.find('-'), second = first == npos ? npos : groups.find('-', first + 1);
-  if (second == npos || groups.find('-', second + 1) != npos) return std::nullopt;
-  if (first == 0 || second == first + 1 || second + 1 == groups.size()) return std::nullopt;
-  for (char c : groups)
-    if (c != '-' && (c < '0' || c > '9')) return std::nullopt;
-  long long pid = 0;
-  const auto [end, err] = std::from_chars(groups.data(), groups.data() + first, pid);
-  if (err != std::errc() || pid < 1 || pid > std::numeric_limits<pid_t>::max()) return std::nullopt;
-  return static_cast<long>(pid);
+  const std::optional<TempNameParts> parts = ReadTempName(name);
+  if (!parts) return std::nullopt;
+  return parts->pid;
 }
 
-std::vector<fs::path> RemoveAbandonedTempFiles(const fs::path& folder) {
+std::vector<fs::path> RemoveAbandonedTempFiles(const fs::path& folder, TempFolder kind) {
   std::vector<fs::path> removed;
+  const TempMark& mine = ThisMark();
+  const std::optional<struct timespec> bootStart = BootStart();
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::optional<long> pid = TempFileWriter(it->path().filename().string());
-    std::error_code kind;
-    if (!pid || !it->is_regular_file(kind) || it->is_symlink(kind)) continue;
-    // Signal 0 only asks whether the process exists; EPERM means it does, as another user's.
-    if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
-    if (Remove(it->path()) == 0) removed.push_back(it->path());
+    const std::optional<TempNameParts> parts = ReadTempName(it->path().filename().string());
+    if (!parts) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    bool abandoned = false;
+    if (const std::optional<TempMark>& m = parts->mark) {
+      const bool thisMachine = mine.machine != 0 && m->machine == mine.machine;
+      if (mine.boot != 0 && m->boot == mine.boot && m->ns == mine.ns && m->machine == mine.machine) {
+        // Written in this boot and namespace: its process tells.
+        abandoned = ProcessEnded(parts->pid);
+      } else if (kind == TempFolder::Own && thisMachine && mine.boot != 0 && m->boot != mine.boot && bootStart) {
+        // An earlier boot of this machine, if nothing has written it since this one began (a
+        // writer at work writes it, whatever another machine that claims the same id says).
+        abandoned = Before(st.st_mtim, *bootStart);
+      }
+    } else {
+      // Named before the mark: only in the program's own folders, where no one else writes.
+      abandoned = kind == TempFolder::Own && ProcessEnded(parts->pid);
+    }
+    if (abandoned && Remove(it->path()) == 0) removed.push_back(it->path());
   }
   return removed;
 }
@@ -184,7 +360,7 @@ int CreateBeside(const fs::path& target, fs::path& temp) {
   const fs::path folder = FolderOf(target);
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    temp = folder / TempName(target);
+    temp = folder / NewTempName(target);
     fd = OpenForWriting(temp, kCreate | kExclusive);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail("Cannot create a file beside", target, errno);
   }

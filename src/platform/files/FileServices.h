@@ -91,16 +91,31 @@ std::string ReadFile(const fs::path& path);
 // fsync of a folder, so that a rename in it is durable.
 void SyncFolder(const fs::path& folder);
 // Whether a folder entry is a temporary file of AtomicReplace (".<name>.<unique>.tmp"), left
-// behind only when the process died while writing; such entries may be deleted.
+// behind only when the process died while writing; listings of the program's folders skip them.
 bool IsAtomicTempName(std::string_view name);
-// The process that writes a temporary file named as AtomicReplace names them
-// (".<name>.<pid>-<n>-<r>.tmp", three groups of digits); nullopt for any other name.
+// A name for a new temporary file beside `target`: ".<name>.<pid>-<n>.wdl-<machine>-<boot>-<ns>.tmp",
+// the last group this program's mark of the machine, its boot and the process namespace the
+// writer ran in (a keyed hash of the machine's id, of the boot's id and the namespace's number, in
+// hex), so that a later start can tell its own abandoned writes from anyone else's files. The
+// target's name is shortened where the whole would pass the file system's limit.
+std::string NewTempName(const fs::path& target);
+// The process that writes a temporary file named as NewTempName names them, or as the program
+// named them before it marked them (".<name>.<pid>-<n>-<r>.tmp", three groups of digits);
+// nullopt for any other name.
 std::optional<long> TempFileWriter(std::string_view name);
-// Removes from `folder` (not its sub-folders) the regular files named as TempFileWriter reads
-// whose writing process has ended on this machine: what a write cut short by a crash, a kill or a
-// power cut left. A file of a live process stays (so does one whose process id another process
-// took over since, until that one ends), and so does every other name. The files removed.
-std::vector<fs::path> RemoveAbandonedTempFiles(const fs::path& folder);
+// Whose a folder is, for RemoveAbandonedTempFiles: the program's own under its data folder
+// (work, settings, statement and template tables, restore points), or one that users may share
+// between machines, programs and copies of this program (projects, archive, backup).
+enum class TempFolder { Own, Shared };
+// Removes from `folder` (not its sub-folders) the regular files that this program's writes cut
+// short by a crash, a kill or a power cut left, and only those it can prove are: files of its
+// mark written on this machine in this boot and process namespace by a process that has ended;
+// in its own folders also those of its mark from an earlier boot of this machine (untouched since
+// before this boot began), and those named as before the mark whose process has ended here. A
+// file of a live process stays (so does one whose process id another process took over since,
+// until that one ends), and so does every other name: another machine's, another namespace's,
+// another program's or a user's. The files removed.
+std::vector<fs::path> RemoveAbandonedTempFiles(const fs::path& folder, TempFolder kind);
 
 // Advisory whole-file lock (fcntl open file description lock, F_OFD_SETLK, on a descriptor kept
 // open with O_CLOEXEC). Released by the destructor or when the process ends, so a lock whose holder

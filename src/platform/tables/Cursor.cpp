@@ -235,7 +235,7 @@ void Field::Changed(const uint8_t* before) {
       throw;
     }
   }
-  c.Notify(CursorEvent::RecordChanged);
+  if (!c.Notify(CursorEvent::RecordChanged)) return;
   if (!c.details_.empty()) c.NotifyDetails(false);
 }
 
@@ -401,6 +401,7 @@ bool Field::ClearIfDifferent() {
 Cursor::Cursor(std::string name) : name_(std::move(name)) {}
 
 Cursor::~Cursor() {
+  for (Lives* l = lives_; l; l = l->next_) l->c_ = nullptr;
   for (Cursor* d : details_) {
     d->master_ = nullptr;
     d->rangeVersion_ = 0;
@@ -457,7 +458,9 @@ void Cursor::HashNames() {
 void Cursor::Open() {
   if (Active()) return;
   if (!db_) throw DatabaseError(DbErrorKind::InvalidOperation, "Kursor " + name_ + " nie ma tabeli.");
+  Lives lives(*this);
   if (BeforeOpen) BeforeOpen(*this);
+  if (!lives) return;
   Table& t = db_->OpenTable(fileName_);
   DropVisibleRows();
   // Field objects outlive a close and reopen of the same layout, so references to them stay good.
@@ -498,23 +501,28 @@ void Cursor::Open() {
   BeforeScroll = nullptr;
   AfterScroll = nullptr;
   try {
-    MasterChanged(true);
+    if (!MasterChanged(true)) return;
   } catch (...) {
-    BeforeScroll = std::move(beforeScroll);
-    AfterScroll = std::move(afterScroll);
+    if (lives) {
+      BeforeScroll = std::move(beforeScroll);
+      AfterScroll = std::move(afterScroll);
+    }
     throw;
   }
   BeforeScroll = std::move(beforeScroll);
   AfterScroll = std::move(afterScroll);
   if (AfterOpen) AfterOpen(*this);
+  if (!lives) return;
   if (AfterScroll) AfterScroll(*this);
-  Notify(CursorEvent::StateChanged);
+  if (!lives || !Notify(CursorEvent::StateChanged)) return;
   NotifyDetails(true);
 }
 
 void Cursor::Close() {
   if (!Active()) return;
+  Lives lives(*this);
   if (BeforeClose) BeforeClose(*this);
+  if (!lives) return;
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) state_ = DataSetState::Browse;
   table_->Detach(this);
   table_ = nullptr;  // the table may be unloaded while this cursor is closed
@@ -522,9 +530,9 @@ void Cursor::Close() {
   state_ = DataSetState::Inactive;
   idx_ = npos;
   eof_ = bof_ = true;
-  NotifyRows(RowNotice::Kind::Reset);
+  if (!NotifyRows(RowNotice::Kind::Reset)) return;
   if (AfterClose) AfterClose(*this);
-  Notify(CursorEvent::StateChanged);
+  if (!lives || !Notify(CursorEvent::StateChanged)) return;
   NotifyDetails(true);
 }
 
@@ -809,31 +817,49 @@ void Cursor::ResolvePosition() {
   if (idx_ == npos) eof_ = bof_ = true;
 }
 
-void Cursor::Notify(CursorEvent e) {
+bool Cursor::Notify(CursorEvent e) {
   if (disableCount_ > 0) {
     pendingDataSetChanged_ = true;
-    return;
+    return true;
   }
-  if (!listeners_) return;
-  const auto list = listeners_;
-  for (const auto& [id, l] : *list) l(*this, e);
+  if (!listeners_) return true;
+  const auto list = listeners_;  // kept whatever the listeners do to the cursor's list or the cursor
+  Lives lives(*this);
+  for (const auto& [id, l] : *list) {
+    l(*this, e);
+    if (!lives) return false;
+  }
+  return true;
 }
 
-void Cursor::SetState(DataSetState s) {
-  if (state_ == s) return;
+bool Cursor::SetState(DataSetState s) {
+  if (state_ == s) return true;
   state_ = s;
-  Notify(CursorEvent::StateChanged);
+  return Notify(CursorEvent::StateChanged);
 }
 
-void Cursor::NotifyDetails(bool force) {
-  if (details_.empty()) return;
+bool Cursor::NotifyDetails(bool force) {
+  if (details_.empty()) return true;
   auto copy = details_;
-  for (Cursor* d : copy)
+  Lives lives(*this);
+  for (Cursor* d : copy) {
+    // One that a listener destroyed or let go meanwhile has left the list.
+    if (std::find(details_.begin(), details_.end(), d) == details_.end()) continue;
     if (d->Active()) d->MasterChanged(force);
+    if (!lives) return false;
+  }
+  return true;
 }
 
-void Cursor::MasterChanged(bool force) {
-  if (!Active()) return;
+bool Cursor::LeaveEdit() {
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return true;
+  Lives lives(*this);
+  CheckBrowseMode();
+  return static_cast<bool>(lives);
+}
+
+bool Cursor::MasterChanged(bool force) {
+  if (!Active()) return true;
   size_t len = 0;
   bool linked = false;
   std::vector<uint8_t> p = MasterPrefix(&len, &linked);
@@ -848,28 +874,32 @@ void Cursor::MasterChanged(bool force) {
       eof_ = idx_ == npos;
       if (idx_ != npos) {
         calcValid_ = false;
+        Lives lives(*this);
         if (AfterScroll) AfterScroll(*this);
-        Notify(CursorEvent::Scrolled);
+        return lives && Notify(CursorEvent::Scrolled);
       }
     }
-    return;
+    return true;
   }
+  Lives lives(*this);
   CheckBrowseMode();
+  if (!lives) return false;
   rangePrefix_ = std::move(p);
   rangeLen_ = len;
   rangeLinked_ = linked;
   rangeVersion_ = 0;
   DropVisibleRows();
   if (BeforeScroll) BeforeScroll(*this);
+  if (!lives) return false;
   rowGone_ = false;
   idx_ = FirstVisibleFrom(0);
   bof_ = true;
   eof_ = idx_ == npos;
   calcValid_ = false;
-  NotifyRows(RowNotice::Kind::Reset);
+  if (!NotifyRows(RowNotice::Kind::Reset)) return false;
   if (AfterScroll) AfterScroll(*this);
-  NotifyDetails(false);
-  Notify(CursorEvent::DataSetChanged);
+  if (!lives || !NotifyDetails(false)) return false;
+  return Notify(CursorEvent::DataSetChanged);
 }
 
 void Cursor::SetMaster(Cursor* master, const std::vector<std::string>& fields,
@@ -921,16 +951,17 @@ void Cursor::MoveTo(size_t index, bool fireScroll) {
   calcValid_ = false;
 }
 
-void Cursor::AfterPositionChange() {
+bool Cursor::AfterPositionChange() {
+  Lives lives(*this);
   if (AfterScroll) AfterScroll(*this);
   // Details follow their master before anyone hears of the move: a listener reads them.
-  NotifyDetails(false);
-  Notify(CursorEvent::Scrolled);
+  if (!lives || !NotifyDetails(false)) return false;
+  return Notify(CursorEvent::Scrolled);
 }
 
 void Cursor::First() {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return;
   if (BeforeScroll) BeforeScroll(*this);
   MoveTo(FirstVisibleFrom(0), true);
   bof_ = true;
@@ -940,7 +971,7 @@ void Cursor::First() {
 
 void Cursor::Last() {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return;
   if (BeforeScroll) BeforeScroll(*this);
   EnsureRange();
   MoveTo(LastVisibleUpTo(hi_), true);
@@ -951,7 +982,7 @@ void Cursor::Last() {
 
 void Cursor::Next() {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return;
   ResolvePosition();
   if (idx_ == npos) {
     eof_ = true;
@@ -970,7 +1001,7 @@ void Cursor::Next() {
 
 void Cursor::Prior() {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return;
   ResolvePosition();
   if (idx_ == npos) {
     bof_ = true;
@@ -989,7 +1020,7 @@ void Cursor::Prior() {
 
 int Cursor::MoveBy(int distance) {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return 0;
   ResolvePosition();
   if (distance == 0 || idx_ == npos) return 0;
   if (BeforeScroll) BeforeScroll(*this);
@@ -1047,7 +1078,7 @@ int Cursor::RecNo() {
 
 void Cursor::SetRecNo(int recNo) {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return;
   EnsureRange();
   size_t at = npos;
   if (recNo >= 1) {
@@ -1076,7 +1107,7 @@ size_t Cursor::RowIndex() {
 
 bool Cursor::FindKey(const std::vector<Value>& values) {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return false;
   size_t len = 0;
   std::vector<uint8_t> p = BuildPrefix(values, &len);
   size_t i = table_->LowerBound(p.data(), len);
@@ -1095,7 +1126,7 @@ bool Cursor::FindKey(const std::vector<Value>& values) {
 
 void Cursor::FindNearest(const std::vector<Value>& values) {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return;
   size_t len = 0;
   std::vector<uint8_t> p = BuildPrefix(values, &len);
   size_t i = FirstVisibleFrom(table_->LowerBound(p.data(), len));
@@ -1111,7 +1142,7 @@ void Cursor::FindNearest(const std::vector<Value>& values) {
 
 bool Cursor::Locate(std::string_view fieldName, const Value& value) {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return false;
   Field& f = FieldByName(fieldName);
   if (f.Calculated())
     throw DatabaseError(DbErrorKind::InvalidOperation, "Kursor " + name_ + ": pole obliczane '" +
@@ -1145,7 +1176,8 @@ void Cursor::GotoCurrent(Cursor& other) {
   RequireActive();
   if (other.table_ != table_)
     throw DatabaseError(DbErrorKind::InvalidOperation, "Kursory " + name_ + " i " + other.name_ + " dotyczą różnych tabel.");
-  CheckBrowseMode();
+  Lives otherLives(other);
+  if (!LeaveEdit() || !otherLives) return;
   other.ResolvePosition();
   if (BeforeScroll) BeforeScroll(*this);
   MoveTo(other.idx_, true);
@@ -1155,7 +1187,7 @@ void Cursor::GotoCurrent(Cursor& other) {
 
 void Cursor::Refresh() {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return;
   // The range is read again. Without a filter handler (which a refresh asks again) the visible
   // rows stay while the range is the same: they follow every change of the table. Rows the
   // listeners were told had gone with an emptying come back whatever the range.
@@ -1173,8 +1205,8 @@ void Cursor::Refresh() {
   if (idx_ == npos) idx_ = FirstVisibleFrom(0);
   eof_ = bof_ = idx_ == npos;
   calcValid_ = false;
-  if (rangeChanged) NotifyRows(RowNotice::Kind::Reset);
-  NotifyDetails(false);
+  if (rangeChanged && !NotifyRows(RowNotice::Kind::Reset)) return;
+  if (!NotifyDetails(false)) return;
   Notify(CursorEvent::DataSetChanged);
 }
 
@@ -1189,12 +1221,16 @@ void Cursor::CheckBrowseMode() {
 
 void Cursor::Insert() {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return;
+  Lives lives(*this);
   // A table in another code page is recoded before the buffer takes text, so that what is typed
   // keeps every letter of 1250.
   table_->RecodeTo1250();
+  if (!lives) return;
   if (BeforeInsert) BeforeInsert(*this);
+  if (!lives) return;
   if (BeforeScroll) BeforeScroll(*this);
+  if (!lives) return;
   ResolvePosition();
   const size_t here = idx_;
   // An append is marked before anyone is told of the new row, so that it shows at the end.
@@ -1213,22 +1249,26 @@ void Cursor::Insert() {
   try {
     if (OnNewRecord) OnNewRecord(*this);
   } catch (...) {
-    state_ = DataSetState::Browse;
-    idx_ = here;
+    if (lives) {
+      state_ = DataSetState::Browse;
+      idx_ = here;
+    }
     throw;
   }
-  Notify(CursorEvent::StateChanged);
+  if (!lives || !Notify(CursorEvent::StateChanged)) return;
   if (AfterInsert) AfterInsert(*this);
+  if (!lives) return;
   if (AfterScroll) AfterScroll(*this);
 }
 
 void Cursor::Append() {
   // Marks an append: unkeyed tables put the row at the end.
   appendNext_ = true;
+  Lives lives(*this);
   try {
     Insert();
   } catch (...) {
-    appendNext_ = false;
+    if (lives) appendNext_ = false;
     throw;
   }
 }
@@ -1242,33 +1282,41 @@ void Cursor::Edit() {
   }
   ResolvePosition();
   if (idx_ == npos) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
+  Lives lives(*this);
   table_->RecodeTo1250();  // as Insert does; the current row moves with its row
+  if (!lives) return;
   if (BeforeEdit) {
     if (ownEditEvents_)
       ownEditEvents_->beforeEdit_(*this);
     else
       BeforeEdit(*this);
+    if (!lives) return;
   }
   const uint8_t* r = table_->Row(idx_);
   buf_.assign(r, r + table_->RecordSize());
   modified_ = false;
   editRowGone_ = false;
   ++bufGen_;
-  SetState(DataSetState::Edit);
+  if (!SetState(DataSetState::Edit)) return;
   if (AfterEdit) AfterEdit(*this);
 }
 
 Cursor::OwnEditEvents::OwnEditEvents(Cursor& c, Handler beforeEdit, std::function<void(Field&)> fieldChanged)
-    : c_(c), beforeEdit_(std::move(beforeEdit)), fieldChanged_(std::move(fieldChanged)), outer_(c.ownEditEvents_) {
+    : c_(c), lives_(c), beforeEdit_(std::move(beforeEdit)), fieldChanged_(std::move(fieldChanged)),
+      outer_(c.ownEditEvents_) {
   c_.ownEditEvents_ = this;
 }
 
-Cursor::OwnEditEvents::~OwnEditEvents() { c_.ownEditEvents_ = outer_; }
+Cursor::OwnEditEvents::~OwnEditEvents() {
+  if (lives_) c_.ownEditEvents_ = outer_;
+}
 
 void Cursor::Post() {
   RequireActive();
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  Lives lives(*this);
   if (BeforePost) BeforePost(*this);
+  if (!lives) return;
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;  // the handler ended it
   if (editRowGone_)
     throw DatabaseError(DbErrorKind::RecordDeleted, "Edytowany rekord został usunięty.");
@@ -1282,9 +1330,11 @@ void Cursor::Post() {
       at = table_->Update(idx_, buf_.data());
     }
   } catch (...) {
-    selfOp_ = false;
+    if (lives) selfOp_ = false;
     throw;
   }
+  // Every cursor on the table has heard of the change, this one's own listeners too.
+  if (!lives) return;
   selfOp_ = false;
   state_ = DataSetState::Browse;
   modified_ = false;
@@ -1299,15 +1349,16 @@ void Cursor::Post() {
   eof_ = bof_ = idx_ == npos;
   calcValid_ = false;
   if (AfterPost) AfterPost(*this);
-  Notify(CursorEvent::StateChanged);
-  NotifyDetails(false);
+  if (!lives || !Notify(CursorEvent::StateChanged) || !NotifyDetails(false)) return;
   Notify(CursorEvent::DataSetChanged);
 }
 
 void Cursor::Cancel() {
   RequireActive();
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  Lives lives(*this);
   if (BeforeCancel) BeforeCancel(*this);
+  if (!lives) return;
   bool wasInsert = state_ == DataSetState::Insert;
   state_ = DataSetState::Browse;
   modified_ = false;
@@ -1321,8 +1372,7 @@ void Cursor::Cancel() {
   }
   calcValid_ = false;
   if (AfterCancel) AfterCancel(*this);
-  Notify(CursorEvent::StateChanged);
-  Notify(CursorEvent::RecordChanged);
+  if (!lives || !Notify(CursorEvent::StateChanged) || !Notify(CursorEvent::RecordChanged)) return;
   NotifyDetails(false);
 }
 
@@ -1332,21 +1382,26 @@ void Cursor::Delete() {
     Cancel();
     return;
   }
-  CheckBrowseMode();
+  if (!LeaveEdit()) return;
+  Lives lives(*this);
   table_->RecodeTo1250();
+  if (!lives) return;
   ResolvePosition();
   if (idx_ == npos || !Visible(idx_))
     throw DatabaseError(DbErrorKind::EmptyDataSet, "Nie można usunąć rekordu z pustego zbioru danych.");
   if (BeforeDelete) BeforeDelete(*this);
+  if (!lives) return;
   if (BeforeScroll) BeforeScroll(*this);
+  if (!lives) return;
   size_t at = idx_;
   selfOp_ = true;
   try {
     table_->Delete(at);
   } catch (...) {
-    selfOp_ = false;
+    if (lives) selfOp_ = false;
     throw;
   }
+  if (!lives) return;
   selfOp_ = false;
   size_t n = FirstVisibleFrom(at);
   if (n == npos) n = LastVisibleUpTo(at);
@@ -1354,51 +1409,60 @@ void Cursor::Delete() {
   eof_ = bof_ = idx_ == npos;
   calcValid_ = false;
   if (AfterDelete) AfterDelete(*this);
+  if (!lives) return;
   if (AfterScroll) AfterScroll(*this);
-  NotifyDetails(false);
+  if (!lives || !NotifyDetails(false)) return;
   Notify(CursorEvent::DataSetChanged);
 }
 
 void Cursor::AppendRecord(const std::vector<Value>& values) {
+  Lives lives(*this);
   Append();
+  if (!lives) return;
   try {
-    for (size_t i = 0; i < values.size() && i < table_->Schema().fields.size(); ++i)
+    for (size_t i = 0; i < values.size() && i < table_->Schema().fields.size(); ++i) {
       if (!std::holds_alternative<std::monostate>(values[i])) fields_[i]->SetValue(values[i]);
+      if (!lives) return;
+    }
     Post();
   } catch (...) {
-    if (state_ == DataSetState::Insert) Cancel();
+    if (lives && state_ == DataSetState::Insert) Cancel();
     throw;
   }
 }
 
 void Cursor::EmptyTable() {
   RequireActive();
-  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+    Lives lives(*this);
+    Cancel();
+    if (!lives) return;
+  }
   table_->Empty();
 }
 
 // ---------------------------------------------------------------- filter and listeners
 
 void Cursor::SetFilter(std::string_view expression) {
-  if (Active()) CheckBrowseMode();
+  if (Active() && !LeaveEdit()) return;
   filterText_ = std::string(expression);
   const Table* t = table_ ? table_ : db_ ? &db_->OpenTable(fileName_) : nullptr;
   if (t) filter_ = FilterExpr::Parse(filterText_, t->Schema(), t->CodePage());
   DropVisibleRows();
   rangeVersion_ = 0;  // the filter may narrow the key range
   if (Active() && filtered_) {
-    NotifyRows(RowNotice::Kind::Reset);
+    if (!NotifyRows(RowNotice::Kind::Reset)) return;
     First();
   }
 }
 
 void Cursor::SetFiltered(bool on) {
-  if (Active()) CheckBrowseMode();
+  if (Active() && !LeaveEdit()) return;
   filtered_ = on;
   DropVisibleRows();
   rangeVersion_ = 0;
   if (Active()) {
-    NotifyRows(RowNotice::Kind::Reset);
+    if (!NotifyRows(RowNotice::Kind::Reset)) return;
     First();
   }
 }
@@ -1409,7 +1473,7 @@ void Cursor::EnableControls() {
   if (disableCount_ == 1 && pendingRowReset_) {
     --disableCount_;
     pendingRowReset_ = false;
-    NotifyRows(RowNotice::Kind::Reset);
+    if (!NotifyRows(RowNotice::Kind::Reset)) return;
     ++disableCount_;
   }
   if (disableCount_ > 0 && --disableCount_ == 0 && pendingDataSetChanged_) {
@@ -1455,17 +1519,22 @@ int Cursor::AddRowListener(RowListener l) {
 
 void Cursor::RemoveRowListener(int id) { RemoveFrom(rowListeners_, id); }
 
-void Cursor::NotifyRows(RowNotice::Kind kind, size_t at, size_t to) {
+bool Cursor::NotifyRows(RowNotice::Kind kind, size_t at, size_t to) {
   if (kind == RowNotice::Kind::Reset) rowsDropped_ = false;
   if (kind == RowNotice::Kind::Emptied) rowsDropped_ = true;
-  if (!rowListeners_) return;
+  if (!rowListeners_) return true;
   if (disableCount_ > 0) {
     pendingRowReset_ = true;
-    return;
+    return true;
   }
   const RowNotice n{kind, at, to};
   const auto list = rowListeners_;
-  for (const auto& [id, l] : *list) l(*this, n);
+  Lives lives(*this);
+  for (const auto& [id, l] : *list) {
+    l(*this, n);
+    if (!lives) return false;
+  }
+  return true;
 }
 
 bool Cursor::RowVisible(size_t index) {
@@ -1487,7 +1556,7 @@ size_t Cursor::PendingInsertRow() const {
 
 void Cursor::GotoRowIndex(size_t index) {
   RequireActive();
-  CheckBrowseMode();
+  if (!LeaveEdit()) return;
   if (!RowVisible(index))
     throw DatabaseError(DbErrorKind::InvalidOperation, "Kursor " + name_ + ": wiersz poza zakresem.");
   if (BeforeScroll) BeforeScroll(*this);
@@ -1511,7 +1580,7 @@ void Cursor::RowInserted(size_t at) {
   if (idx_ != npos && idx_ >= at) ++idx_;
   if (state_ == DataSetState::Insert && insertReturn_ < npos - 1 && insertReturn_ >= at) ++insertReturn_;
   calcValid_ = false;
-  NotifyRows(RowNotice::Kind::Inserted, at);
+  if (!NotifyRows(RowNotice::Kind::Inserted, at)) return;
   Notify(CursorEvent::DataSetChanged);
 }
 
@@ -1531,7 +1600,7 @@ void Cursor::RowDeleted(size_t at) {
     }
   }
   calcValid_ = false;
-  NotifyRows(RowNotice::Kind::Deleted, at);
+  if (!NotifyRows(RowNotice::Kind::Deleted, at)) return;
   Notify(CursorEvent::DataSetChanged);
 }
 
@@ -1551,7 +1620,7 @@ void Cursor::RowMoved(size_t from, size_t to) {
     }
   }
   calcValid_ = false;
-  NotifyRows(RowNotice::Kind::Moved, from, to);
+  if (!NotifyRows(RowNotice::Kind::Moved, from, to)) return;
   Notify(CursorEvent::DataSetChanged);
 }
 
@@ -1567,14 +1636,13 @@ void Cursor::RowsMoved(size_t lo, size_t hi, size_t to) {
   rangeVersion_ = 0;
   DropVisibleRows();
   calcValid_ = false;
-  NotifyRows(RowNotice::Kind::Reset);
+  if (!NotifyRows(RowNotice::Kind::Reset)) return;
   if (!selfOp_) Notify(CursorEvent::DataSetChanged);
 }
 
 void Cursor::RowChanged(size_t at) {
   if (FollowChange(0)) VisibleRowChanged(at);
-  NotifyRows(RowNotice::Kind::Changed, at);
-  if (selfOp_) return;
+  if (!NotifyRows(RowNotice::Kind::Changed, at) || selfOp_) return;
   calcValid_ = false;
   Notify(idx_ == at ? CursorEvent::RecordChanged : CursorEvent::DataSetChanged);
 }
@@ -1593,7 +1661,7 @@ void Cursor::TableRecoded(const std::vector<size_t>& position) {
   rangeVersion_ = 0;
   DropVisibleRows();
   calcValid_ = false;
-  NotifyRows(RowNotice::Kind::Reset);
+  if (!NotifyRows(RowNotice::Kind::Reset)) return;
   if (!selfOp_) Notify(CursorEvent::DataSetChanged);
 }
 
@@ -1604,7 +1672,7 @@ void Cursor::TableDestroyed() {
   state_ = DataSetState::Inactive;
   idx_ = npos;
   eof_ = bof_ = true;
-  NotifyRows(RowNotice::Kind::Reset);
+  if (!NotifyRows(RowNotice::Kind::Reset)) return;
   Notify(CursorEvent::StateChanged);
 }
 
@@ -1615,8 +1683,7 @@ void Cursor::TableEmptied() {
   rowGone_ = false;
   eof_ = bof_ = true;
   calcValid_ = false;
-  NotifyRows(RowNotice::Kind::Emptied);
-  NotifyDetails(false);
+  if (!NotifyRows(RowNotice::Kind::Emptied) || !NotifyDetails(false)) return;
   Notify(CursorEvent::DataSetChanged);
 }
 

@@ -247,6 +247,25 @@ class Cursor {
     const uint8_t* saved_;
   };
 
+  // Watches a cursor across a call out (a listener, a details notice, a change of its table, which
+  // tells the listeners of every cursor on it): a listener may destroy the cursor, and the road
+  // that called out must then leave it alone. On the stack, without an allocation; the cursor's
+  // destructor tells every one watching it.
+  class Lives {
+   public:
+    explicit Lives(Cursor& c) : c_(&c), next_(c.lives_) { c.lives_ = this; }
+    ~Lives();
+    Lives(const Lives&) = delete;
+    Lives& operator=(const Lives&) = delete;
+    // False once the cursor is destroyed.
+    explicit operator bool() const { return c_ != nullptr; }
+
+   private:
+    friend class Cursor;
+    Cursor* c_;
+    Lives* next_;
+  };
+
   // While it lives, the cursor's BeforeEdit and its fields' OnChange events go to `beforeEdit` and
   // `fieldChanged` in place of the handlers they name (where those are set): a writer that handles
   // its own write calls the table's handlers itself, so the write does not reach them a second
@@ -262,6 +281,7 @@ class Cursor {
     friend class Cursor;
     friend class Field;
     Cursor& c_;
+    Lives lives_;  // a listener of the write it covers may destroy the cursor
     Handler beforeEdit_;
     std::function<void(Field&)> fieldChanged_;
     const OwnEditEvents* outer_;
@@ -305,18 +325,21 @@ class Cursor {
   size_t LastVisibleUpTo(size_t i);  // i exclusive upper bound
   void ResolvePosition();
   void MoveTo(size_t index, bool fireScroll);
-  void MasterChanged(bool force);
+  bool MasterChanged(bool force);
   void ResolveLink();
-  void NotifyDetails(bool force);
-  void Notify(CursorEvent e);
-  void NotifyRows(RowNotice::Kind kind, size_t at = 0, size_t to = 0);
-  void SetState(DataSetState s);
+  // These tell listeners, which may destroy the cursor: each gives whether it still lives.
+  bool NotifyDetails(bool force);
+  bool Notify(CursorEvent e);
+  bool NotifyRows(RowNotice::Kind kind, size_t at = 0, size_t to = 0);
+  bool SetState(DataSetState s);
+  // CheckBrowseMode, which posts through the table and tells every listener.
+  bool LeaveEdit();
   const uint8_t* ActiveRecord() const;
   const uint8_t* CalcRecord();
   [[noreturn]] void NoSuchField(int index) const;
   std::vector<uint8_t> BuildPrefix(const std::vector<Value>& values, size_t* len) const;
   std::vector<uint8_t> MasterPrefix(size_t* len, bool* linked) const;
-  void AfterPositionChange();
+  bool AfterPositionChange();
   // Rows checked one by one (a filter or a link off the key), rather than a key range alone.
   bool RowChecks() const { return filtered_ || (rangeLinked_ && !rangeByKey_); }
   // The visible rows by table index, kept between calls; null when the filter handler may look
@@ -335,6 +358,8 @@ class Cursor {
 
   std::string name_;
   Database* db_ = nullptr;
+  Lives* lives_ = nullptr;                        // the innermost watch, linked to the outer ones
+  uint64_t attached_ = 0;                         // when it was last attached to its table (Table.cpp)
   const OwnEditEvents* ownEditEvents_ = nullptr;  // the innermost one alive
   std::string fileName_;
   Table* table_ = nullptr;
@@ -409,6 +434,15 @@ class Cursor {
   bool rowsDropped_ = false;
   int nextListener_ = 1;
 };
+
+inline Cursor::Lives::~Lives() {
+  if (!c_) return;
+  for (Lives** at = &c_->lives_; *at; at = &(*at)->next_)
+    if (*at == this) {
+      *at = next_;
+      return;
+    }
+}
 
 // Inline: every field read goes through these.
 inline Field& Cursor::Fields(int index) {

@@ -15,6 +15,39 @@
 
 namespace tables {
 
+namespace {
+
+// Cursors taken off any table by this thread, and attached to one: a notice that sees the first
+// count unchanged knows that no cursor it is about to tell was closed or destroyed by one told
+// before; with the second it knows one attached since (opened on hearing it, or a new cursor
+// where a destroyed one was), which reads the table as it now stands and is not told.
+thread_local uint64_t detachments = 0;
+thread_local uint64_t attachments = 0;
+
+}  // namespace
+
+// Tells the cursors there were when the notice began, leaving out one closed or destroyed
+// meanwhile. They are copied to the stack when few: every post tells them.
+template <class Tell>
+void Table::TellEach(Tell tell) {
+  const std::vector<Cursor*>& cursors = cursors_;
+  const uint64_t before = detachments, attachedBefore = attachments;
+  auto tellIfThere = [&](Cursor* c) {
+    if (detachments == before ||
+        (std::find(cursors.begin(), cursors.end(), c) != cursors.end() && c->attached_ <= attachedBefore))
+      tell(c);
+  };
+  constexpr size_t kOnStack = 32;
+  const size_t n = cursors.size();
+  if (n <= kOnStack) {
+    std::array<Cursor*, kOnStack> copy;
+    std::copy(cursors.begin(), cursors.end(), copy.begin());
+    for (size_t i = 0; i < n; ++i) tellIfThere(copy[i]);
+    return;
+  }
+  for (Cursor* c : std::vector<Cursor*>(cursors)) tellIfThere(c);
+}
+
 Table::Table(std::string fileName, TableSchema schema, Database* db)
     : fileName_(std::move(fileName)), schema_(std::move(schema)), db_(db) {
   static std::atomic<uint64_t> tables{0};
@@ -28,7 +61,13 @@ Table::Table(std::string fileName, TableSchema schema, Database* db)
 }
 
 Table::~Table() {
-  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->TableDestroyed();
+  // Each cursor is let go before it hears, so that one a listener destroys meanwhile, or one it
+  // has heard already, is not told again.
+  while (!cursors_.empty()) {
+    Cursor* c = cursors_.front();
+    cursors_.erase(cursors_.begin());
+    c->TableDestroyed();
+  }
 }
 
 int Table::CompareKey(const uint8_t* a, const uint8_t* b) const { return std::memcmp(a, b, keySize_); }
@@ -55,7 +94,7 @@ std::vector<size_t> Table::RecodeTo1250() {
   indexes_.clear();
   ++dataVersion_;
   ++structVersion_;
-  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->TableRecoded(recoded.position);
+  TellEach([&](Cursor* c) { c->TableRecoded(recoded.position); });
   return std::move(recoded.position);
 }
 
@@ -686,59 +725,34 @@ void Table::ReplayEmpty() {
   NotifyEmptied();
 }
 
-namespace {
-
-// Cursors taken off any table by this thread: a notice that sees the count unchanged knows that no
-// cursor it is about to tell was closed or destroyed by one told before.
-thread_local uint64_t detachments = 0;
-
-// Tells the cursors there were when the notice began (one opened on hearing it reads the table as
-// it now stands), leaving out one closed or destroyed meanwhile. They are copied to the stack when
-// few: every post tells them.
-template <class Tell>
-void TellEach(const std::vector<Cursor*>& cursors, Tell tell) {
-  const uint64_t before = detachments;
-  auto tellIfThere = [&](Cursor* c) {
-    if (detachments == before || std::find(cursors.begin(), cursors.end(), c) != cursors.end()) tell(c);
-  };
-  constexpr size_t kOnStack = 32;
-  const size_t n = cursors.size();
-  if (n <= kOnStack) {
-    std::array<Cursor*, kOnStack> copy;
-    std::copy(cursors.begin(), cursors.end(), copy.begin());
-    for (size_t i = 0; i < n; ++i) tellIfThere(copy[i]);
-    return;
-  }
-  for (Cursor* c : std::vector<Cursor*>(cursors)) tellIfThere(c);
+void Table::Attach(Cursor* c) {
+  cursors_.push_back(c);
+  c->attached_ = ++attachments;
 }
-
-}  // namespace
-
-void Table::Attach(Cursor* c) { cursors_.push_back(c); }
 void Table::Detach(Cursor* c) {
   std::erase(cursors_, c);
   ++detachments;
 }
 
 void Table::NotifyInserted(size_t at) {
-  TellEach(cursors_, [at](Cursor* c) { c->RowInserted(at); });
+  TellEach([at](Cursor* c) { c->RowInserted(at); });
 }
 void Table::NotifyDeleted(size_t at) {
-  TellEach(cursors_, [at](Cursor* c) { c->RowDeleted(at); });
+  TellEach([at](Cursor* c) { c->RowDeleted(at); });
 }
 void Table::NotifyMoved(size_t from, size_t to) {
-  TellEach(cursors_, [from, to](Cursor* c) { c->RowMoved(from, to); });
+  TellEach([from, to](Cursor* c) { c->RowMoved(from, to); });
 }
 void Table::NotifyBlockMoved(size_t lo, size_t hi, size_t to) {
-  TellEach(cursors_, [lo, hi, to](Cursor* c) { c->RowsMoved(lo, hi, to); });
+  TellEach([lo, hi, to](Cursor* c) { c->RowsMoved(lo, hi, to); });
 }
 void Table::NotifyChanged(size_t at, Cursor* except) {
-  TellEach(cursors_, [at, except](Cursor* c) {
+  TellEach([at, except](Cursor* c) {
     if (c != except) c->RowChanged(at);
   });
 }
 void Table::NotifyEmptied() {
-  TellEach(cursors_, [](Cursor* c) { c->TableEmptied(); });
+  TellEach([](Cursor* c) { c->TableEmptied(); });
 }
 
 }  // namespace tables

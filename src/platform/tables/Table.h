@@ -166,6 +166,9 @@ class Table {
   void NoteAutoInc(const uint8_t* record);
   void LoadRows(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage, bool countAutoInc);
   void Touch(bool structural);
+  // Tells each cursor attached when a notice began (Table.cpp).
+  template <class Tell>
+  void TellEach(Tell tell);
   void NotifyInserted(size_t at);
   void NotifyDeleted(size_t at);
   void NotifyMoved(size_t from, size_t to);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -214,15 +215,117 @@ TEST_F(FileServices, TemporaryFileNamesTellTheirWriter) {
       {".siec.db.0-2-3.tmp", std::nullopt},         // no process has id 0
       {".siec.db.99999999999-2-3.tmp", std::nullopt},  // beyond any process id
       {"", std::nullopt},
+      // Marked with the machine, the boot and the namespace: the process and a counter before it.
+      {".siec.db.4242-17.wdl-0a1b2c3d-00112233aabb-effffffc.tmp", 4242},
+      {".Baza3.db.123.ckpt.7-0.wdl-00000000-000000000000-00000000.tmp", 7},
+      {".siec.db.4242.wdl-0a1b2c3d-00112233aabb-effffffc.tmp", std::nullopt},      // no counter
+      {".siec.db.4242-1-2.wdl-0a1b2c3d-00112233aabb-effffffc.tmp", std::nullopt},  // one group too many
+      {".siec.db.4242-17.wdl-0a1b2c3d-00112233aab-effffffc.tmp", std::nullopt},    // a group short
+      {".siec.db.4242-17.wdl-0A1B2C3D-00112233aabb-effffffc.tmp", std::nullopt},   // not its digits
+      {".siec.db.4242-17.wdl-0a1b2c3d-00112233aabb-effffffcc.tmp", std::nullopt},
+      {".siec.db.4242-17.xyz-0a1b2c3d-00112233aabb-effffffc.tmp", std::nullopt},
+      {".siec.db.0-17.wdl-0a1b2c3d-00112233aabb-effffffc.tmp", std::nullopt},
+      {"..4242-17.wdl-0a1b2c3d-00112233aabb-effffffc.tmp", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(files::TempFileWriter(c.name), c.writer) << c.name;
 
-  // The names AtomicReplace gives are read back as this process's.
-  Put("route.db", "old");
-  files::AtomicReplace(Path("route.db"), [&](int) {
-    for (const std::string& n : Entries())
-      if (n != "route.db") EXPECT_EQ(files::TempFileWriter(n), static_cast<long>(::getpid())) << n;
-  });
+  // The names AtomicReplace gives are read back as this process's, also beside a target whose
+  // name leaves little room under the file system's limit of 255 bytes.
+  const std::string longName = [] {
+    std::string n;
+    while (n.size() < 240) n += "ś";
+    return n + ".db";
+  }();
+  for (const std::string& target : {std::string("route.db"), longName}) {
+    SCOPED_TRACE(target);
+    Put(target, "old");
+    size_t seen = 0;
+    files::AtomicReplace(Path(target), [&](int fd) {
+      files::WriteAll(fd, "new", 3);
+      for (const std::string& n : Entries())
+        if (n != target) {
+          ++seen;
+          EXPECT_LE(n.size(), 255u);
+          EXPECT_EQ(files::TempFileWriter(n), static_cast<long>(::getpid())) << n;
+          EXPECT_TRUE(files::IsAtomicTempName(n)) << n;
+        }
+    });
+    EXPECT_EQ(seen, 1u);
+    EXPECT_EQ(files::ReadFile(Path(target)), "new");
+    fs::remove(Path(target));
+  }
+}
+
+// The start's cleanup removes a temporary file only when it can prove it is this program's and
+// abandoned: marked by this machine in this boot and namespace with its process ended; in the
+// program's own folders also one of this machine's earlier boots untouched since, and one named
+// before the mark whose process has ended. Another machine's, namespace's, program's or user's
+// file stays, as does one whose process lives, and in a shared folder anything less than proven.
+TEST_F(FileServices, AbandonedTempFilesAreOnlyThoseProvedThisProgramsOwn) {
+  // This process's mark, "wdl-<machine>-<boot>-<ns>", from a name it gives.
+  const std::string given = files::NewTempName("siec.db");
+  const size_t end = given.size() - 4, markAt = given.rfind('.', end - 1) + 1;
+  const std::string mark = given.substr(markAt, end - markAt);
+  ASSERT_EQ(mark.size(), 4u + 8 + 1 + 12 + 1 + 8) << given;
+  ASSERT_NE(mark.substr(4, 8), "00000000") << "this machine's id is unknown";
+  ASSERT_NE(mark.substr(13, 12), "000000000000") << "this boot's id is unknown";
+  auto flipped = [&](size_t at, size_t n) {
+    std::string m = mark;
+    for (size_t i = at; i < at + n; ++i) m[i] = m[i] == 'f' ? '0' : 'f';
+    return m;
+  };
+  const std::string otherMachine = flipped(4, 8), otherBoot = flipped(13, 12), otherNs = flipped(26, 8);
+  long noProcess = 4194304;
+  std::ifstream("/proc/sys/kernel/pid_max") >> noProcess;
+  ++noProcess;  // ended, or on another machine: no process here
+  const std::string ended = std::to_string(noProcess), live = std::to_string(::getpid());
+  const auto marked = [](const std::string& pid, const std::string& m) { return ".siec.db." + pid + "-3." + m + ".tmp"; };
+
+  struct Case {
+    std::string what, name;
+    bool old;  // last written before this boot began
+    bool ownGoes, sharedGoes;
+  };
+  const Case cases[] = {
+      {"this boot, ended", marked(ended, mark), false, true, true},
+      {"this boot, alive", marked(live, mark), false, false, false},
+      {"another machine", marked(ended, otherMachine), false, false, false},
+      {"another machine, long ago", marked(ended, otherMachine), true, false, false},
+      {"an earlier boot", marked(ended, otherBoot), true, true, false},
+      {"another boot, written since this one began", marked(ended, otherBoot), false, false, false},
+      {"another namespace of this boot", marked(ended, otherNs), false, false, false},
+      {"named before the mark, ended", ".siec.db." + ended + "-5-77.tmp", false, true, false},
+      {"named before the mark, alive", ".siec.db." + live + "-5-77.tmp", false, false, false},
+      {"a user's", ".siec.db.kopia.tmp", true, false, false},
+      {"not hidden", "siec.db." + ended + "-3." + mark + ".tmp", false, false, false},
+  };
+  const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const files::TempFolder kind : {files::TempFolder::Own, files::TempFolder::Shared}) {
+    const bool own = kind == files::TempFolder::Own;
+    SCOPED_TRACE(own ? "own folder" : "shared folder");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const fs::path folder = Path(own ? "own" : "shared");
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      const fs::path f = folder / c.name;
+      std::ofstream(f) << "x";
+      if (c.old) ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), longAgo, 0), 0);
+      const bool goes = own ? c.ownGoes : c.sharedGoes;
+      EXPECT_EQ(files::RemoveAbandonedTempFiles(folder, kind), goes ? std::vector<fs::path>{f} : std::vector<fs::path>{});
+      EXPECT_EQ(fs::exists(f), !goes);
+    }
+    // Only regular files: a link or a folder under such a name stays, and so does what a link names.
+    const fs::path folder = Path(own ? "own" : "shared");
+    fs::remove_all(folder);
+    fs::create_directories(folder / marked(ended, mark));
+    std::ofstream(folder / "cel") << "x";
+    fs::create_symlink(folder / "cel", folder / (".cel." + ended + "-1." + mark + ".tmp"));
+    EXPECT_TRUE(files::RemoveAbandonedTempFiles(folder, kind).empty());
+    EXPECT_TRUE(fs::is_directory(folder / marked(ended, mark)));
+    EXPECT_TRUE(fs::is_symlink(folder / (".cel." + ended + "-1." + mark + ".tmp")));
+    EXPECT_EQ(files::ReadFile(folder / "cel"), "x");
+  }
 }
 
 TEST_F(FileServices, CopyOverwrite) {

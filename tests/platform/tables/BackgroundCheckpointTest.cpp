@@ -1245,7 +1245,7 @@ TEST(RewrittenJournal, AnOpeningKilledAtEachStepLosesNoCommittedAction) {
       });
       ASSERT_TRUE(child.killed) << "the child was not killed at its point";
       // What the program's start does with the temporary files of a process that ended.
-      files::RemoveAbandonedTempFiles(at);
+      files::RemoveAbandonedTempFiles(at, files::TempFolder::Own);
       std::vector<fs::path> states = {at};
       // Steps before the kth taken: the rename, but not the folder's flush.
       if (point > renamed + 1 && point <= flushed + 1) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -493,8 +494,9 @@ TEST_F(VisibleRowsTest, AHandlerOfUnknownReachIsAskedEveryTimeAndOneReadingTheTa
 TEST_F(VisibleRowsTest, CursorsListenersAndEventsSeeAPostThatChangesNothing) {
   Build("Route.db");
   c.Open();
-  int changes = 0;
-  c.AddListener([&](Cursor&, CursorEvent e) { changes += e == CursorEvent::RecordChanged; });
+  // Shared with the listener, which hears the table go after this body ends.
+  const auto changes = std::make_shared<int>(0);
+  c.AddListener([changes](Cursor&, CursorEvent e) { *changes += e == CursorEvent::RecordChanged; });
   int afterPost = 0;
   o.AfterPost = [&](Cursor&) { ++afterPost; };
   session->Checkpoint();
@@ -506,7 +508,7 @@ TEST_F(VisibleRowsTest, CursorsListenersAndEventsSeeAPostThatChangesNothing) {
   o.FieldByName("N8").SetFloat(3);  // its value already
   o.Post();
   EXPECT_EQ(afterPost, 1);
-  EXPECT_EQ(changes, 1);  // the other cursor on the row hears of the post as before
+  EXPECT_EQ(*changes, 1);  // the other cursor on the row hears of the post as before
   EXPECT_EQ(db->JournalSize(), journal);
   EXPECT_FALSE(db->HasPending());
   EXPECT_FALSE(t.Dirty());  // nothing to write back at the next checkpoint
